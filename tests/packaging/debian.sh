@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as an administrator meets it: Debian's own checker on the built .deb, then a real
-# install, the log's rotation, an upgrade, removal (the autostart entry stays, as a conffile, but goes
-# inert) and purge. It installs on this machine, so it runs only as root and only where no corvellane
-# package is installed; the purge at the end takes everything back.
+# install, the log's rotation, an upgrade, a failed removal, removal (the autostart entry stays, as a
+# conffile, but goes inert) and purge. It installs on this machine, so it runs only as root and only where
+# no corvellane package is installed; the purge at the end takes everything back.
 set -euo pipefail
 
 build=$1
@@ -56,6 +56,14 @@ pass "logrotate: a log past 5 MB is renamed (a sparse 1 GB one without the disk'
 dpkg -i "$deb" >/dev/null
 [ "$(stat -c %a "$log")" = 600 ] || fail "the upgrade made Log.txt $(stat -c %a "$log")"
 pass "upgrade: Log.txt keeps the mode an administrator set"
+
+# A removal that fails after "prerm remove" has unregistered the driver: "postinst abort-remove" puts it back.
+driver_setup() { odbcinst -q -d -n 'MySQL ODBC 5.1 Driver' 2>/dev/null | sed -n 's/^Setup=//p'; }
+/var/lib/dpkg/info/corvellane.prerm remove
+[ -z "$(driver_setup)" ] || fail "prerm remove left the driver registered"
+/var/lib/dpkg/info/corvellane.postinst abort-remove
+[ "$(driver_setup)" = /opt/corvellane/lib/libcorvellane-odbcsetup.so ] || fail "abort-remove left the driver unregistered"
+pass "prerm remove then postinst abort-remove: the driver is registered again"
 
 dpkg -r corvellane >/dev/null
 [ -f "$entry" ] || fail "removal took the autostart entry, an administrator's conffile"
