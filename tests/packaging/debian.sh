@@ -3,9 +3,13 @@
 # install, the log's rotation, removal (the autostart entry stays, as a conffile, but goes inert) and
 # purge. It installs on this machine, so it runs only as root and only where no corvellane package is
 # installed; the purge at the end takes everything back.
+#
+#   debian.sh BUILD         the package that BUILD makes
+#   debian.sh BUILD DEB     a package built elsewhere (the one built on the oldest release, on a newer one)
 set -euo pipefail
 
 build=$1
+deb=${2:-}
 work=$(mktemp -d)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "PASS: $*"; }
@@ -18,8 +22,10 @@ command -v logrotate >/dev/null || skip "logrotate is not installed"
 [ ! -e /opt/corvellane ] || skip "/opt/corvellane is there without its package, and this test would change it"
 trap 'dpkg --purge corvellane >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
-deb=$(ls "$work"/package/corvellane_*.deb)
+if [ -z "$deb" ]; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
+  deb=$(ls "$work"/package/corvellane_*.deb)
+fi
 lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
 ! grep -E '^[EW]: ' "$work/lintian.txt" || fail "lintian reported the above"
 pass "lintian: no error or warning but the override for the agent's folder under /opt"
@@ -31,6 +37,37 @@ program=$(sed -n 's/^TryExec=//p' "$entry")
 [ -x "$program" ] || fail "$program is not installed"
 [ "$(stat -c %a /opt/corvellane/Log.txt)" = 666 ] || fail "Log.txt mode is $(stat -c %a /opt/corvellane/Log.txt)"
 pass "installed: the autostart entry tries the program it starts"
+
+# The installed agent as a workstation's user meets it: an ordinary account, port 900 through the right
+# the package gives the program, the test server's data source, a display of its own.
+[ -n "${ODBCSYSINI:-}" ] || skip "no test database (run under CTest's testdb fixture)"
+display_number() { sed -n 1p "$work/display" 2>/dev/null; }
+Xvfb -displayfd 3 -nolisten tcp -ac -screen 0 1280x800x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+cleanup_xvfb() { kill "$xvfb" 2>/dev/null || true; }
+trap 'cleanup_xvfb; dpkg --purge corvellane >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do [ -n "$(display_number)" ] && break; sleep 0.1; done
+[ -n "$(display_number)" ] || fail "Xvfb gave no display"
+mkdir -p "$work/home" "$work/odbc"
+cp "$ODBCSYSINI"/odbc*.ini "$work/odbc/"
+chown nobody "$work/home"
+chmod -R a+rX "$work"
+setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
+  env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY=":$(display_number)" ODBCSYSINI="$work/odbc" \
+  LC_ALL=pt_BR.UTF-8 "$program" >"$work/agent.out" 2>&1 &
+agent=$!
+listening() { ss -ltnpH 'sport = :900' | grep -q "pid=$agent,"; }
+window() { DISPLAY=":$(display_number)" xdotool search --onlyvisible --pid "$agent" --name '^CorvelLane' >/dev/null 2>&1; }
+for _ in $(seq 1 300); do listening && window && break; kill -0 "$agent" 2>/dev/null || break; sleep 0.1; done
+listening || fail "the agent, run as nobody, does not listen on port 900: $(cat "$work/agent.out")"
+window || fail "the agent, run as nobody, shows no window: $(cat "$work/agent.out") $(cat /opt/corvellane/Log.txt)"
+grep -q 'Remetentes permitidos' /opt/corvellane/Log.txt || fail "the agent did not log its start: $(cat /opt/corvellane/Log.txt)"
+kill -TERM "$agent"
+rc=0
+wait "$agent" || rc=$?
+[ "$rc" = 0 ] || fail "the agent ended with status $rc on SIGTERM: $(cat "$work/agent.out")"
+cleanup_xvfb
+pass "an ordinary user's agent binds port 900, connects to the database, shows its window and ends on SIGTERM"
 
 # The log past its size: copied to Log.txt.1 and emptied in place, so an agent that holds it open goes on
 # appending to the same file.
