@@ -29,6 +29,11 @@ fi
 lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || fail "lintian: $(cat "$work/lintian.txt")"
 ! grep -E '^[EW]: ' "$work/lintian.txt" || fail "lintian reported the above"
 pass "lintian: no error or warning but the override for the agent's folder under /opt"
+# Qt's private ABI changes with every Qt release, and Debian makes a program that uses it depend on
+# qt6-base-abi of one version: such a package would install on the release it was built on alone.
+depends=$(dpkg-deb -f "$deb" Depends)
+! grep -q 'qt6-base-abi' <<<"$depends" || fail "the package depends on Qt's private ABI: $depends"
+pass "the package depends on no private Qt ABI, so one package serves every release with Qt 6.4 or later"
 
 dpkg -i "$deb" >/dev/null
 entry=/etc/xdg/autostart/corvellane.desktop
