@@ -56,10 +56,21 @@ for _ in $(seq 1 100); do [ -n "$(display_number)" ] && break; sleep 0.1; done
 mkdir -p "$work/home" "$work/odbc"
 cp "$ODBCSYSINI"/odbc*.ini "$work/odbc/"
 chown nobody "$work/home"
+# A sanitized build's agent reports through these, with suppression files that nobody can read too.
+sanitizer_env=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  value=${!name:-}
+  [ -n "$value" ] || continue
+  if [[ "$value" =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/$name.supp"
+    value=${value/"${BASH_REMATCH[1]}"/"$work/$name.supp"}
+  fi
+  sanitizer_env+=("$name=$value")
+done
 chmod -R a+rX "$work"
 setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
   env -i PATH=/usr/bin:/bin HOME="$work/home" DISPLAY=":$(display_number)" ODBCSYSINI="$work/odbc" \
-  LC_ALL=pt_BR.UTF-8 "$program" >"$work/agent.out" 2>&1 &
+  LC_ALL=pt_BR.UTF-8 "${sanitizer_env[@]}" "$program" >"$work/agent.out" 2>&1 &
 agent=$!
 listening() { ss -ltnpH 'sport = :900' | grep -q "pid=$agent,"; }
 window() { DISPLAY=":$(display_number)" xdotool search --onlyvisible --pid "$agent" --name '^CorvelLane' >/dev/null 2>&1; }
