@@ -350,8 +350,11 @@ void TfrmMain::TrayIconClick()
 {
     if (!m_sessao->Conectada())
         return;
-    // A prompt that left the screen unanswered is what the user looks for in the tray.
-    if (!dispatcher().TrazPromptDevolvido())
+    // A prompt that left the screen unanswered is what the user looks for in the tray. The main panel
+    // stands in its way only by chance (the desktop may bring the window back when the box that gave the
+    // prompt back closes); a panel the user chose, the report's or the login, keeps its place.
+    const bool nadaEscolhido = !JanelaNaTela() || pnlMain->isVisible();
+    if (!(nadaEscolhido && dispatcher().TrazPromptDevolvido()))
         AtualizaPainel();
     TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
 }

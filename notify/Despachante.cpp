@@ -54,6 +54,14 @@ void Despachante::GravaInstantaneo()
 
 void Despachante::MostrarNotificacao()
 {
+    AtualizaListasParaServir();
+    if (m_janela.JanelaNaTela() || PromptOcupaATela() || m_fila.isEmpty())
+        return;
+    Serve();
+}
+
+void Despachante::AtualizaListasParaServir()
+{
     m_listasAdiadas.stop(); // this refresh serves the burst's messages too
     try {
         AtualizaListas();
@@ -64,8 +72,10 @@ void Despachante::MostrarNotificacao()
         throw;
     }
     m_novaTentativa.stop();
-    if (m_janela.JanelaNaTela() || PromptOcupaATela() || m_fila.isEmpty())
-        return;
+}
+
+void Despachante::Serve()
+{
     const QString mensagem = m_fila.first();
     m_estado = EstadoDoPrompt::Nenhum; // the queue is served again, from its head
     try {
@@ -166,8 +176,10 @@ void Despachante::RetomaPromptDevolvido()
 
 bool Despachante::TrazPromptDevolvido()
 {
-    if (m_estado == EstadoDoPrompt::Devolvido && !m_janela.JanelaNaTela())
-        MostrarNotificacao();
+    if (m_estado == EstadoDoPrompt::Devolvido) {
+        AtualizaListasParaServir();
+        Serve();
+    }
     return PromptOcupaATela();
 }
 

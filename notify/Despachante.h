@@ -50,8 +50,8 @@ public:
     void PromptDeixaATela();
     // Nothing of the agent stands on screen any more: a prompt given back returns.
     void RetomaPromptDevolvido();
-    // The user asks for the window from the tray: a prompt given back is what they look for there, and
-    // it returns. Whether a prompt is on screen now.
+    // The user asks for the window from the tray, and nothing they chose stands in it: a prompt given
+    // back is what they look for there, and it returns. Whether a prompt is on screen now.
     bool TrazPromptDevolvido();
     // Another user logged in: the given-back prompt belongs to the one before, and is dropped.
     void UsuarioTrocado();
@@ -73,6 +73,10 @@ public:
     void Encerra();
 
 private:
+    // The lists of the prompts as the database has them now; a failure is tried again by itself.
+    void AtualizaListasParaServir();
+    // Acts on the oldest message, whatever is on screen.
+    void Serve();
     void Atende(const DecisaoDaMensagem& decisao);
     void AtualizaListas();
     void AtualizaListasAdiadas();

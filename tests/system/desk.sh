@@ -60,7 +60,10 @@ confirm=$(wait_visible Confirm) || fail "no confirmation"
 xdotool windowminimize --sync "$main"
 xdotool windowfocus --sync "$confirm" key Escape
 wait_hidden Confirm || fail "the box stayed after No"
-wait_hidden 'CorvelLane 1.27' || fail "the minimised panel is on screen"
+# Whether the panel comes back when the box closes is the window manager's choice; either way it no
+# longer holds the prompt, which waits in the queue.
+wait_for 10 grep -q 'Mensagem devolvida à fila: 1;815;3;Contrato.doc' "$work/agent/Log.txt" ||
+  fail "the prompt was not given back: $(cat "$work/agent/Log.txt")"
 [ "$(updates)" = 0 ] || fail "No wrote job 815"
 pass "minimised during the box, then No: nothing is written"
 
@@ -69,6 +72,8 @@ icon=$(agent_tray_window) || fail "no tray icon"
 click_at "$icon" 5 5
 main=$(wait_visible 'CorvelLane 1.27') || fail "the tray did not bring the panel back"
 wait_for 10 size_is "$main" 254 192 || fail "the tray brought $(geometry "$main"), not the prompt"
+shows_prompt() { window_text "$main" | grep -q 'Contrato.doc'; }
+wait_for 10 shows_prompt || fail "the tray brought the panel without the prompt: $(window_text "$main")"
 answer_prompt 7
 wait_hidden 'CorvelLane 1.27' || fail "the window stayed after Yes"
 db_is 'select cod_centro_custo from impressoes where cod_impressoes = 815' 7 || fail "job 815 was not written"
