@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PainelPrompt.h"
+#include "RespostasDosPrompts.h"
 
-class ResultSet;
 class SeletorCentroCusto;
 
 // pnlCentroCusto: asks for the cost centre of a print job.
@@ -10,10 +10,13 @@ class PainelCentroCusto : public PainelPrompt {
     Q_OBJECT
 
 public:
-    PainelCentroCusto(RespostasDosPrompts& respostas, QWidget* parent = nullptr);
+    explicit PainelCentroCusto(QWidget* parent = nullptr);
 
     void Button2DCentroCustoSimClick();
 
     SeletorCentroCusto* centroCusto;
     TButton2D* Button2DCentroCustoSim;
+
+Q_SIGNALS:
+    void AtribuiCentroCusto(const QString& codigo, const ImpressaoDoPrompt& impressao);
 };

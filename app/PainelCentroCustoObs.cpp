@@ -2,18 +2,16 @@
 
 #include "BlocoImpressao.h"
 #include "PlainLabel.h"
-#include "RespostasDosPrompts.h"
 #include "SeletorCentroCusto.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-PainelCentroCustoObs::PainelCentroCustoObs(RespostasDosPrompts& respostas, QWidget* parent)
-    : PainelPrompt(respostas, "pnlCentroCustoObs", 165, parent)
+PainelCentroCustoObs::PainelCentroCustoObs(QWidget* parent) : PainelPrompt("pnlCentroCustoObs", 165, parent)
 {
     Titulo(QStringLiteral("Atribuir centro de custo e observação"), 0, 1, 215);
     impressao = new BlocoImpressao(this, "lCodImpressaoCCO", "lDocumentoCCO", "lPaginasCCO");
-    centroCusto = new SeletorCentroCusto(this, respostas, "cbCodigoObs", "cbNomeObs");
+    centroCusto = new SeletorCentroCusto(this, "cbCodigoObs", "cbNomeObs");
     auto* rotuloObs = new PlainLabel(QStringLiteral("Observação"), this);
     rotuloObs->move(7, 108);
     eObsCC = new QLineEdit(this);
@@ -27,5 +25,5 @@ PainelCentroCustoObs::PainelCentroCustoObs(RespostasDosPrompts& respostas, QWidg
 
 void PainelCentroCustoObs::bEnviarCCObsClick()
 {
-    m_respostas.CentroCustoObs(centroCusto->codigo->text(), eObsCC->text(), impressao->Impressao());
+    Q_EMIT AtribuiCentroCustoObs(centroCusto->codigo->text(), eObsCC->text(), impressao->Impressao());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PainelPrompt.h"
+#include "RespostasDosPrompts.h"
 
 class QLineEdit;
 class SeletorCentroCusto;
@@ -10,11 +11,15 @@ class PainelCentroCustoObs : public PainelPrompt {
     Q_OBJECT
 
 public:
-    PainelCentroCustoObs(RespostasDosPrompts& respostas, QWidget* parent = nullptr);
+    explicit PainelCentroCustoObs(QWidget* parent = nullptr);
 
     void bEnviarCCObsClick();
 
     SeletorCentroCusto* centroCusto;
     QLineEdit* eObsCC;
     TButton2D* bEnviarCCObs;
+
+Q_SIGNALS:
+    void AtribuiCentroCustoObs(const QString& codigo, const QString& observacao,
+                               const ImpressaoDoPrompt& impressao);
 };

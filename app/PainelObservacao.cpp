@@ -1,14 +1,12 @@
 #include "PainelObservacao.h"
 
 #include "BlocoImpressao.h"
-#include "RespostasDosPrompts.h"
 #include "TButton2D.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-PainelObservacao::PainelObservacao(RespostasDosPrompts& respostas, QWidget* parent)
-    : PainelPrompt(respostas, "pnlObservacao", 122, parent)
+PainelObservacao::PainelObservacao(QWidget* parent) : PainelPrompt("pnlObservacao", 122, parent)
 {
     QLabel* rotulo = Titulo(QStringLiteral("Observações"), 88, 3, 75);
     impressao = new BlocoImpressao(this, "lblCodImpressao2", "lblDocumento2", "lblPaginas2");
@@ -31,5 +29,5 @@ void PainelObservacao::Preenche(const DecisaoDaMensagem& decisao)
 
 void PainelObservacao::Button2DEnviarObsClick()
 {
-    m_respostas.Observacao(edtObs->text(), impressao->Impressao());
+    Q_EMIT AtribuiObservacao(edtObs->text(), impressao->Impressao());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PainelPrompt.h"
+#include "RespostasDosPrompts.h"
 
 class QLineEdit;
 
@@ -9,7 +10,7 @@ class PainelObservacao : public PainelPrompt {
     Q_OBJECT
 
 public:
-    PainelObservacao(RespostasDosPrompts& respostas, QWidget* parent = nullptr);
+    explicit PainelObservacao(QWidget* parent = nullptr);
 
     // An observation prompt always starts empty.
     void Preenche(const DecisaoDaMensagem& decisao) override;
@@ -17,4 +18,7 @@ public:
 
     QLineEdit* edtObs;
     TButton2D* Button2DEnviarObs;
+
+Q_SIGNALS:
+    void AtribuiObservacao(const QString& observacao, const ImpressaoDoPrompt& impressao);
 };

@@ -10,8 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-PainelPrompt::PainelPrompt(RespostasDosPrompts& respostas, const char* nome, int altura, QWidget* parent)
-    : QFrame(parent), m_respostas(respostas)
+PainelPrompt::PainelPrompt(const char* nome, int altura, QWidget* parent) : QFrame(parent)
 {
     setObjectName(QLatin1String(nome));
     setFixedHeight(altura);

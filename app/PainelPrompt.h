@@ -7,16 +7,16 @@
 class BlocoImpressao;
 class QLabel;
 struct DecisaoDaMensagem;
-class RespostasDosPrompts;
 class TButton2D;
 
 // What the three prompts share: the panel itself, its bold title, the "Enviar" button, and Enter in the
-// input fields sending the answer, which RespostasDosPrompts carries out.
+// input fields sending the answer. Each prompt hands what the user typed over in a signal of its own;
+// the session's RespostasDosPrompts carries it out.
 class PainelPrompt : public QFrame {
     Q_OBJECT
 
 public:
-    PainelPrompt(RespostasDosPrompts& respostas, const char* nome, int altura, QWidget* parent);
+    PainelPrompt(const char* nome, int altura, QWidget* parent);
 
     // Fills the prompt with the job the notification names.
     virtual void Preenche(const DecisaoDaMensagem& decisao);
@@ -32,8 +32,6 @@ protected:
     void RespostaEm(QWidget* campo) { m_campoDaResposta = campo; }
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-    RespostasDosPrompts& m_respostas;
 
 private:
     std::function<void()> m_resposta;

@@ -2,15 +2,13 @@
 
 #include "EventGuard.h"
 #include "PlainLabel.h"
-#include "RespostasDosPrompts.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 
-SeletorCentroCusto::SeletorCentroCusto(QWidget* painel, const RespostasDosPrompts& respostas,
-                                       const char* nomeCodigo, const char* nomeNome)
-    : QObject(painel), m_respostas(respostas)
+SeletorCentroCusto::SeletorCentroCusto(QWidget* painel, const char* nomeCodigo, const char* nomeNome)
+    : QObject(painel)
 {
     auto* rotuloCodigo = new PlainLabel(QStringLiteral("Código"), painel);
     rotuloCodigo->move(5, 71);
@@ -45,6 +43,7 @@ bool SeletorCentroCusto::eventFilter(QObject* objeto, QEvent* evento)
 
 void SeletorCentroCusto::AtualizaLista(const QList<CentroDeCusto>& lista)
 {
+    m_lista = lista;
     const QVariant escolhido = nome->currentData();
     nome->clear();
     for (const CentroDeCusto& centro : lista)
@@ -54,7 +53,7 @@ void SeletorCentroCusto::AtualizaLista(const QList<CentroDeCusto>& lista)
 
 void SeletorCentroCusto::CodigoExit()
 {
-    if (const std::optional<int> achado = m_respostas.CodigoNaLista(codigo->text()))
+    if (const std::optional<int> achado = CentroDeCusto::Localiza(m_lista, codigo->text()))
         nome->setCurrentIndex(nome->findData(*achado));
 }
 

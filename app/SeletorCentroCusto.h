@@ -7,7 +7,6 @@
 class QComboBox;
 class QLineEdit;
 class QWidget;
-class RespostasDosPrompts;
 
 // The code field and the name list of a cost-centre prompt, kept in step: leaving the code field
 // selects that code's name, choosing a name writes its code. The code field starts at "-1", which
@@ -16,8 +15,7 @@ class SeletorCentroCusto : public QObject {
     Q_OBJECT
 
 public:
-    SeletorCentroCusto(QWidget* painel, const RespostasDosPrompts& respostas, const char* nomeCodigo,
-                       const char* nomeNome);
+    SeletorCentroCusto(QWidget* painel, const char* nomeCodigo, const char* nomeNome);
 
     // Fills the name list from the cost-centre list again, keeping the chosen code.
     void AtualizaLista(const QList<CentroDeCusto>& lista);
@@ -33,5 +31,5 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    const RespostasDosPrompts& m_respostas;
+    QList<CentroDeCusto> m_lista; // as the name list shows it
 };

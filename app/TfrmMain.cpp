@@ -21,11 +21,9 @@
 #include "PainelPrincipal.h"
 #include "PainelRelatorio.h"
 #include "PlainLabel.h"
-#include "RespostasDosPrompts.h"
 #include "SeletorCentroCusto.h"
-#include "ServidorChat.h"
+#include "Sessao.h"
 #include "TButton2D.h"
-#include "TConexao.h"
 #include "TContext.h"
 #include "TFrmCota.h"
 #include "TTrayIcon.h"
@@ -36,6 +34,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,8 +52,7 @@ QFrame* Painel(QWidget* parent, const char* name, int height)
 
 } // namespace
 
-TfrmMain::TfrmMain(TdtmMain& dados, Configuracao configuracao, QWidget* parent)
-    : QWidget(parent, JanelaAcoplada::Bandeiras()), m_dados(dados), m_configuracao(std::move(configuracao))
+TfrmMain::TfrmMain(TdtmMain& dados, QWidget* parent) : QWidget(parent, JanelaAcoplada::Bandeiras())
 {
     setObjectName(QStringLiteral("frmMain"));
     JanelaAcoplada::Configura(*this, QStringLiteral("CorvelLane 1.27"), 220);
@@ -70,33 +68,27 @@ TfrmMain::TfrmMain(TdtmMain& dados, Configuracao configuracao, QWidget* parent)
     pilha->setSizeConstraint(QLayout::SetNoConstraint);
     pilha->setContentsMargins(0, 0, 0, 0);
     pilha->setSpacing(0);
-    despachante = new Despachante(
-        *this, [this] { return CentroDeCusto::LeLista(m_dados.dbCorvelLane); }, this);
-    m_respostas = std::make_unique<RespostasDosPrompts>(
-        *despachante, [this](const QString& sql, const QList<QVariant>& valores) {
-            if (!m_conexao) // the session ended: the connection went with it
-                throw AppError(QStringLiteral("O módulo de dados não está criado"));
-            return m_conexao->ExecutaComando(sql, valores);
-        });
     CriaCabecalho(pilha);
-    CriaPaineis(pilha);
+    CriaPaineis(dados, pilha);
     pilha->addStretch();
     CriaBandeja();
-    ServidorChat_ =
-        new ServidorChat([this](const QString& mensagem) { despachante->Recebe(mensagem); }, this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* janela) { guarded([&] { FocoMudou(janela); }); });
 }
 
-void TfrmMain::Inicia()
+void TfrmMain::Atende(Sessao& sessao)
 {
-    ServidorChat_->Escuta(m_configuracao.Porta, m_configuracao.Remetentes);
-    FormCreate();
+    m_sessao = &sessao;
 }
 
-TfrmMain::~TfrmMain()
+Despachante& TfrmMain::despachante() const
 {
-    WMEndSession();
+    return m_sessao->despachante();
+}
+
+TContext* TfrmMain::Contexto() const
+{
+    return m_sessao ? m_sessao->Contexto() : nullptr;
 }
 
 void TfrmMain::CriaCabecalho(QVBoxLayout* pilha)
@@ -112,14 +104,14 @@ void TfrmMain::CriaCabecalho(QVBoxLayout* pilha)
     connect(Button2D1, &TButton2D::clicked, this, [this] { guarded([this] { Button2D1Click(); }); });
 }
 
-void TfrmMain::CriaPaineis(QVBoxLayout* pilha)
+void TfrmMain::CriaPaineis(TdtmMain& dados, QVBoxLayout* pilha)
 {
     pnlMain = new PainelPrincipal(pnlFundo);
-    pnlObservacao = new PainelObservacao(*m_respostas, pnlFundo);
-    pnlCentroCusto = new PainelCentroCusto(*m_respostas, pnlFundo);
-    pnlCentroCustoObs = new PainelCentroCustoObs(*m_respostas, pnlFundo);
+    pnlObservacao = new PainelObservacao(pnlFundo);
+    pnlCentroCusto = new PainelCentroCusto(pnlFundo);
+    pnlCentroCustoObs = new PainelCentroCustoObs(pnlFundo);
     pnlImpressao = new PainelRelatorio(
-        m_dados.dbCorvelLane, [this] { return m_contexto.get(); }, pnlFundo);
+        dados.dbCorvelLane, [this] { return Contexto(); }, pnlFundo);
     // A report's preview stood in the panel's place; a prompt given back for it may return.
     connect(pnlImpressao, &PainelRelatorio::PreviaFechada, this, &TfrmMain::RetomaPromptEmSeguida);
     pnlLogin = new PainelLogin(pnlFundo);
@@ -163,21 +155,25 @@ void TfrmMain::AcaoDoMenu(QAction* acao, void (TfrmMain::*clique)())
     connect(acao, &QAction::triggered, this, [this, clique] {
         // A StatusNotifier tray opens its menu over the box that confirms a prompt's answer; the prompt
         // being confirmed stays, as it does where the box blocks the menu.
-        if (despachante->Estado() != Despachante::EstadoDoPrompt::Confirmando)
+        if (despachante().Estado() != Despachante::EstadoDoPrompt::Confirmando)
             guarded([this, clique] { (this->*clique)(); });
     });
 }
 
-void TfrmMain::FormCreate()
+void TfrmMain::SessaoIniciada()
 {
     resize(Largura, 0);
     CarregaLogotipo();
-    m_dados.Conecta();
-    m_conexao = std::make_unique<TConexao>(m_dados.dbCorvelLane);
-    m_contexto =
-        std::make_unique<TContext>(m_dados.dbCorvelLane, ExecutableFolder::path(), m_configuracao.Conta);
-    if (m_contexto->CodUsuario() <= 0)
+    if (Contexto()->CodUsuario() <= 0)
         ExibeSomente(pnlLogin);
+}
+
+void TfrmMain::MostraNaPartida()
+{
+    if (pnlLogin->isVisibleTo(this))
+        TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
+    else
+        TrayIcon->ShowMainForm(TTrayIcon::Activation::LeaveFocus);
 }
 
 void TfrmMain::CarregaLogotipo()
@@ -214,7 +210,7 @@ void TfrmMain::EscondePainel(QWidget* painel)
 
 void TfrmMain::MostraSomente(QWidget* painel)
 {
-    despachante->PromptDeixaATela();
+    despachante().PromptDeixaATela();
     ExibeSomente(painel);
 }
 
@@ -235,9 +231,11 @@ void TfrmMain::showEvent(QShowEvent* event)
         return;
     guarded([this] { FormShow(); });
     // A window still 0 pixels high is never exposed, so it could never take the focus that starts the
-    // slide-in: the first showing slides in at once.
-    if (!m_jaAtivada) {
+    // slide-in: the first showing slides in at once. So does a showing that would have slid in had it
+    // taken the focus: the agent's own shows leave the focus where the user has it.
+    if (!m_jaAtivada || (m_focoEmOutraJanela && !m_outraJanelaModal)) {
         m_jaAtivada = true;
+        m_focoEmOutraJanela = false;
         guarded([this] { FormActivate(); });
     }
 }
@@ -248,7 +246,8 @@ void TfrmMain::FormShow()
     JanelasDoAgente::FechaTodasExceto(this);
     setFixedWidth(Largura);
     AjustaTela();
-    if (m_contexto && m_contexto->CodUsuario() > 0 && m_contexto->SemPolitica())
+    if (const TContext* contexto = Contexto();
+        contexto && contexto->CodUsuario() > 0 && contexto->SemPolitica())
         MessageBoxes::plain(
             QStringLiteral("Usuário sem política de impressão. Contate o administrador do sistema."));
 }
@@ -287,12 +286,9 @@ void TfrmMain::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // However the panel leaves the screen (closed, minimised, hidden by the desktop), a prompt on it
-    // goes back to the queue, and the main panel takes its place: opened again from the tray, the panel
-    // must not take an answer for a prompt that is no longer on screen.
-    guarded([this] {
-        if (despachante->Estado() == Despachante::EstadoDoPrompt::NaTela)
-            MostraSomente(pnlMain);
-    });
+    // goes back to the queue, and the dispatcher puts the main panel in its place.
+    if (m_sessao)
+        guarded([this] { despachante().PromptDeixaATela(); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -312,7 +308,7 @@ void TfrmMain::FormCloseQuery()
 
 void TfrmMain::RetomaPromptEmSeguida()
 {
-    QTimer::singleShot(0, this, [this] { guarded([this] { despachante->RetomaPromptDevolvido(); }); });
+    QTimer::singleShot(0, this, [this] { guarded([this] { despachante().RetomaPromptDevolvido(); }); });
 }
 
 void TfrmMain::Button2D1Click()
@@ -322,12 +318,11 @@ void TfrmMain::Button2D1Click()
 
 void TfrmMain::AtualizaPainel()
 {
-    pnlMain->lblUsuario->setText(
-        QStringLiteral("%1 - %2").arg(m_contexto->CodUsuario()).arg(m_contexto->Login()));
-    m_contexto->AtualizaDocumentosImpressos();
-    m_contexto->AtualizaImpressoesRestantes();
-    const TextosPainel textos =
-        TextosPainel::De(TextosCota::Figuras::De(*m_contexto), m_contexto->TipoPolitica());
+    TContext& contexto = *Contexto();
+    pnlMain->lblUsuario->setText(QStringLiteral("%1 - %2").arg(contexto.CodUsuario()).arg(contexto.Login()));
+    contexto.AtualizaDocumentosImpressos();
+    contexto.AtualizaImpressoesRestantes();
+    const TextosPainel textos = TextosPainel::De(TextosCota::Figuras::De(contexto), contexto.TipoPolitica());
     pnlMain->Preenche(textos);
     if (textos.imagem)
         TrayIcon->setIconIndex(*textos.imagem);
@@ -338,29 +333,32 @@ void TfrmMain::AtualizaDica()
 {
     // From the figures just read: a tray host that never reports the pointer (StatusNotifier) shows
     // this text as it is, and reading again for it would double every refresh's queries.
+    const TContext& contexto = *Contexto();
     TrayIcon->setHint(
-        TextoDaDica(m_contexto->Login(), m_contexto->QuotaInfinita(), m_contexto->ImpressoesRestantes()));
+        TextoDaDica(contexto.Login(), contexto.QuotaInfinita(), contexto.ImpressoesRestantes()));
 }
 
 void TfrmMain::TrayIconMouseMove()
 {
-    if (RestantesVencidas(m_contexto->UltimaAtualizacao(), Clock::now()))
-        m_contexto->AtualizaImpressoesRestantes();
+    if (RestantesVencidas(Contexto()->UltimaAtualizacao(), Clock::now()))
+        Contexto()->AtualizaImpressoesRestantes();
     AtualizaDica();
     TrayIcon->setShowHint(true);
 }
 
 void TfrmMain::TrayIconClick()
 {
-    if (!m_dados.dbCorvelLane.isConnected())
+    if (!m_sessao->Conectada())
         return;
-    AtualizaPainel();
-    TrayIcon->ShowMainForm();
+    // A prompt that left the screen unanswered is what the user looks for in the tray.
+    if (!despachante().TrazPromptDevolvido())
+        AtualizaPainel();
+    TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
 }
 
 void TfrmMain::ConsultarCota1Click()
 {
-    TFrmCota::Abre(m_cota, TextosCota::Figuras::De(*m_contexto), this);
+    TFrmCota::Abre(m_cota, TextosCota::Figuras::De(*Contexto()), this);
     // The quota window takes a prompt's place for a while; the prompt comes back after it.
     if (TFrmCota* janela = JanelaDeCota())
         connect(janela, &QObject::destroyed, this, [this] { RetomaPromptEmSeguida(); });
@@ -374,7 +372,7 @@ TFrmCota* TfrmMain::JanelaDeCota() const
 void TfrmMain::Relatporio1Click()
 {
     MostraSomente(pnlImpressao);
-    TrayIcon->ShowMainForm();
+    TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
     if (pnlImpressao->edtDataIni->isEnabled())
         pnlImpressao->edtDataIni->setFocus();
 }
@@ -387,7 +385,7 @@ void TfrmMain::Button2D2Click()
 void TfrmMain::rocarusurio1Click()
 {
     MostraSomente(pnlLogin);
-    TrayIcon->ShowMainForm();
+    TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
 }
 
 void TfrmMain::Button2D7Click()
@@ -395,10 +393,11 @@ void TfrmMain::Button2D7Click()
     const QString login = pnlLogin->edtLogin->text();
     if (login.isEmpty())
         return;
-    const int anterior = m_contexto->CodUsuario();
-    if (m_contexto->ValidaLogin(login, CodificaSenha(pnlLogin->medSenha->text()))) {
-        if (m_contexto->CodUsuario() != anterior)
-            despachante->UsuarioTrocado();
+    TContext& contexto = *Contexto();
+    const int anterior = contexto.CodUsuario();
+    if (contexto.ValidaLogin(login, CodificaSenha(pnlLogin->medSenha->text()))) {
+        if (contexto.CodUsuario() != anterior)
+            despachante().UsuarioTrocado();
         AtualizaPainel();
         close();
     } else {
@@ -408,32 +407,12 @@ void TfrmMain::Button2D7Click()
 
 void TfrmMain::Button2D6Click()
 {
-    if (!m_contexto->Login().isEmpty())
+    if (!Contexto()->Login().isEmpty())
         close();
     else
         MessageBoxes::plain(
             QStringLiteral("O sistema não estará logado. Suas impressões não serão aceitas."));
     Button2D1->show();
-}
-
-void TfrmMain::WMEndSession()
-{
-    if (m_encerrada)
-        return;
-    m_encerrada = true;
-    despachante->Encerra(); // nothing pending may read the data module, which goes below
-    m_contexto.reset();
-    Q_EMIT PassoDeEncerramento(QStringLiteral("Contexto"));
-    m_conexao.reset();
-    Q_EMIT PassoDeEncerramento(QStringLiteral("Conexao"));
-    ServidorChat_->Fecha();
-    delete ServidorChat_;
-    ServidorChat_ = nullptr;
-    Q_EMIT PassoDeEncerramento(QStringLiteral("ServidorChat"));
-    m_dados.dbCorvelLane.close();
-    Q_EMIT PassoDeEncerramento(QStringLiteral("dbCorvelLane"));
-    TrayIcon->HideMainForm();
-    Q_EMIT PassoDeEncerramento(QStringLiteral("HideMainForm"));
 }
 
 bool TfrmMain::JanelaNaTela() const
@@ -473,7 +452,11 @@ void TfrmMain::MostraMensagem(const DecisaoDaMensagem& decisao)
         prompt->Preenche(decisao);
     ExibeSomente(painel);
     resize(Largura, painel->height() + 60);
-    TrayIcon->ShowMainForm();
+    // The message came from the network, not from the user: what they type goes on going where they
+    // type it. A prompt asks for their attention as the desktop shows it (the task bar, the top bar).
+    TrayIcon->ShowMainForm(TTrayIcon::Activation::LeaveFocus);
+    if (decisao.Pergunta())
+        QApplication::alert(this);
 }
 
 void TfrmMain::MostraPainelPrincipal()
@@ -494,7 +477,7 @@ void TfrmMain::MostraBotaoFechar()
 
 void TfrmMain::RegistraEstacao()
 {
-    m_contexto->RegistraInstancia();
+    Contexto()->RegistraInstancia();
 }
 
 void TfrmMain::MostraAviso(const QString& texto)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Configuracao.h"
 #include "JanelaDeNotificacoes.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class Despachante;
 class PainelCentroCusto;
@@ -14,25 +12,24 @@ class PainelLogin;
 class PainelObservacao;
 class PainelRelatorio;
 class PainelPrincipal;
-class ServidorChat;
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
 class QWindow;
-class RespostasDosPrompts;
+class Sessao;
 class TButton2D;
-class TConexao;
 class TContext;
 class TFrmCota;
 class TdtmMain;
 class TTrayIcon;
 
 // The agent's one permanent window: a narrow, frameless, always-on-top panel docked at the bottom
-// right of the screen, a fixed header over a stack of panels of which one is normally shown. It owns
-// the user context, the connection wrapper, the tray icon, the listener and the dispatcher, and shows
-// what the dispatcher decides.
+// right of the screen, a fixed header over a stack of panels of which one is normally shown, and the
+// tray icon with its menu. It shows what the session's dispatcher decides and reports the user's acts
+// to the session it serves. What the agent shows by itself comes up without the keyboard focus; the
+// window takes it only on the user's act (the tray icon, its menu, a click on the window).
 class TfrmMain : public QWidget, public JanelaDeNotificacoes {
     Q_OBJECT
 
@@ -41,11 +38,16 @@ public:
     static constexpr int AlturaDeslizada = 185;
 
     // Building the window composes and wires it, and touches neither the database nor the network.
-    TfrmMain(TdtmMain& dados, Configuracao configuracao, QWidget* parent = nullptr);
-    ~TfrmMain() override;
+    explicit TfrmMain(TdtmMain& dados, QWidget* parent = nullptr);
 
-    // Listens on port 900, connects, and identifies the user. Throws AppError without a user context.
-    void Inicia();
+    // The session whose user acts the window reports, and whose figures it shows.
+    void Atende(Sessao& sessao);
+    // The session has its user context: the window takes its height and logo, and the login panel
+    // when nobody was identified.
+    void SessaoIniciada();
+    // The first showing: only the login panel takes the keyboard, since the user who has just logged in
+    // must type there; the figures alone leave it to whatever the desktop session started.
+    void MostraNaPartida();
 
     // Docks the window at the bottom right for its current size.
     void AjustaTela();
@@ -71,11 +73,6 @@ public:
     void MostraAviso(const QString& texto) override;
     void AtualizaListas(const QList<CentroDeCusto>& centros) override;
 
-    // The end of the desktop session: releases what the window owns and closes the data module's
-    // connection, in order, reporting each step. Safe to call twice; the caller destroys the window
-    // afterwards.
-    void WMEndSession();
-
     // Handlers of the tray icon, its menu and the panels.
     void TrayIconMouseMove();
     void TrayIconClick();
@@ -87,7 +84,7 @@ public:
     void Button2D6Click();
     void Button2D1Click();
 
-    TContext* Contexto() const { return m_contexto.get(); }
+    TContext* Contexto() const;
     // The quota window "Consultar Cota" opened, until it closes.
     TFrmCota* JanelaDeCota() const;
 
@@ -107,12 +104,6 @@ public:
     QAction* ConsultarCota1;
     QAction* Relatporio1;
     QAction* rocarusurio1;
-    ServidorChat* ServidorChat_;
-    Despachante* despachante;
-
-Q_SIGNALS:
-    // Each step of the end-of-session teardown, as it completes.
-    void PassoDeEncerramento(const QString& passo);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -121,9 +112,8 @@ protected:
 
 private:
     void CriaCabecalho(QVBoxLayout* pilha);
-    void CriaPaineis(QVBoxLayout* pilha);
+    void CriaPaineis(TdtmMain& dados, QVBoxLayout* pilha);
     void CriaBandeja();
-    void FormCreate();
     void FormShow();
     void FormActivate();
     void FormCloseQuery();
@@ -134,17 +124,14 @@ private:
     void AcaoDoMenu(QAction* acao, void (TfrmMain::*clique)());
     void RetomaPromptEmSeguida();
     void FocoMudou(QWindow* janela);
+    Despachante& despachante() const;
 
-    TdtmMain& m_dados;
-    const Configuracao m_configuracao;
-    std::unique_ptr<RespostasDosPrompts> m_respostas;
-    std::unique_ptr<TConexao> m_conexao;
-    std::unique_ptr<TContext> m_contexto;
+    Sessao* m_sessao = nullptr;
     QPointer<TFrmCota> m_cota;
     // Where the agent's keyboard focus was: the panel slides in at its first showing and when it takes
-    // the focus back from another window of the agent, but not on the return from a modal box.
+    // the focus back from another window of the agent, but not on the return from a modal box. Shown
+    // without the focus, it slides in as it would have on taking it.
     bool m_jaAtivada = false;
     bool m_focoEmOutraJanela = false;
     bool m_outraJanelaModal = false;
-    bool m_encerrada = false;
 };

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "MessageBoxWindows.h"
 #include "MessageBoxes.h"
+#include "Sessao.h"
 #include "SessionEnd.h"
 #include "TUtil.h"
 #include "TdtmMain.h"
@@ -13,7 +14,6 @@
 #include "TrayImages.h"
 
 #include <QApplication>
-#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -41,9 +41,11 @@ int main(int argc, char* argv[])
     if (!dados.Abre(&TfrmDadosConexao::PedeServidor))
         return 0; // without a connection the user was told and the log has its line; no window, no port
 
-    const auto window = std::make_unique<TfrmMain>(dados, configuracao);
+    // The session goes before its window: its teardown ends by hiding the window.
+    TfrmMain janela(dados);
+    Sessao sessao(dados, configuracao, janela);
     try {
-        window->Inicia();
+        sessao.Inicia();
     } catch (const AppError& error) {
         // Without its user context the window could show nothing true: say why and end, as when the
         // connection fails.
@@ -51,12 +53,11 @@ int main(int argc, char* argv[])
         MessageBoxes::applicationError(error.message());
         return 0;
     }
-    window->show();
-    window->activateWindow();
+    janela.MostraNaPartida();
     if (!Termination::requested())
         QApplication::exec();
 
     // However the loop ended (log-out, SIGTERM, SIGHUP), the teardown runs in full, then the window goes.
-    window->WMEndSession();
+    sessao.Encerra();
     return 0;
 }

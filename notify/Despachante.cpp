@@ -14,6 +14,9 @@ Despachante::Despachante(JanelaDeNotificacoes& janela, std::function<QList<Centr
     m_listasAdiadas.setInterval(IntervaloDasListasAdiadas);
     connect(&m_listasAdiadas, &QTimer::timeout, this,
             [this] { guarded([this] { AtualizaListasAdiadas(); }); });
+    m_novaTentativa.setSingleShot(true);
+    m_novaTentativa.setInterval(IntervaloDaNovaTentativa);
+    connect(&m_novaTentativa, &QTimer::timeout, this, [this] { guarded([this] { NovaTentativa(); }); });
 }
 
 bool Despachante::PromptOcupaATela() const
@@ -52,7 +55,15 @@ void Despachante::GravaInstantaneo()
 void Despachante::MostrarNotificacao()
 {
     m_listasAdiadas.stop(); // this refresh serves the burst's messages too
-    AtualizaListas();
+    try {
+        AtualizaListas();
+    } catch (const std::exception&) {
+        // Nothing else may come to serve what waits: with no further traffic it would wait for good.
+        if (!m_fila.isEmpty() && !m_encerrado)
+            m_novaTentativa.start();
+        throw;
+    }
+    m_novaTentativa.stop();
     if (m_janela.JanelaNaTela() || PromptOcupaATela() || m_fila.isEmpty())
         return;
     const QString mensagem = m_fila.first();
@@ -119,6 +130,15 @@ void Despachante::AtualizaListasAdiadas()
     }
 }
 
+void Despachante::NovaTentativa()
+{
+    try {
+        MostrarNotificacao();
+    } catch (const std::exception&) {
+        // Said once, when the serve after an answer failed; the next try is already set.
+    }
+}
+
 void Despachante::PromptDeixaATela()
 {
     if (m_estado != EstadoDoPrompt::NaTela)
@@ -132,7 +152,9 @@ void Despachante::PromptDeixaATela()
         // The prompt is back in the queue all the same; only its snapshot is missing.
         TUtil::GravaLog(erro.message());
     }
-    m_janela.MostraBotaoFechar(); // no prompt holds the window any more
+    // The prompt's panel goes with it, or the window would show it again, answerable, while the
+    // queue holds it too: the one prompt would be asked, and written, twice.
+    m_janela.MostraPainelPrincipal();
 }
 
 void Despachante::RetomaPromptDevolvido()
@@ -140,6 +162,13 @@ void Despachante::RetomaPromptDevolvido()
     if (m_estado != EstadoDoPrompt::Devolvido || m_janela.JanelaNaTela() || m_janela.OutraJanelaNaTela())
         return;
     MostrarNotificacao();
+}
+
+bool Despachante::TrazPromptDevolvido()
+{
+    if (m_estado == EstadoDoPrompt::Devolvido && !m_janela.JanelaNaTela())
+        MostrarNotificacao();
+    return PromptOcupaATela();
 }
 
 void Despachante::UsuarioTrocado()
@@ -154,21 +183,30 @@ void Despachante::UsuarioTrocado()
     GravaInstantaneo();
 }
 
-void Despachante::ConfirmacaoAberta()
+bool Despachante::ConfirmacaoAberta()
 {
-    if (m_estado == EstadoDoPrompt::NaTela)
-        m_estado = EstadoDoPrompt::Confirmando;
+    if (m_estado != EstadoDoPrompt::NaTela)
+        return false;
+    m_estado = EstadoDoPrompt::Confirmando;
+    return true;
 }
 
 void Despachante::Respondido()
 {
+    if (m_estado != EstadoDoPrompt::Confirmando)
+        return;
     const bool observacao =
         DecisaoDaMensagem::Decide(m_prompt).acao == DecisaoDaMensagem::Acao::PerguntaObservacao;
     m_estado = EstadoDoPrompt::Nenhum;
     m_prompt.clear();
     m_janela.MostraBotaoFechar();
     m_janela.FechaJanela();
-    MostrarNotificacao();
+    try {
+        MostrarNotificacao();
+    } catch (const AppError& erro) {
+        // The answer is written: the user must not read that it failed. The queue is tried again soon.
+        TUtil::GravaLog(QStringLiteral("Notificação seguinte não exibida: ") + erro.message());
+    }
     // The prompt served after an observation's answer shows its close button.
     if (observacao)
         m_janela.MostraBotaoFechar();
@@ -188,6 +226,7 @@ void Despachante::Encerra()
 {
     m_encerrado = true;
     m_listasAdiadas.stop();
+    m_novaTentativa.stop();
     m_estado = EstadoDoPrompt::Nenhum;
     m_prompt.clear();
     m_centrosDeCusto.clear();

@@ -24,6 +24,8 @@ public:
     static constexpr int IntervaloDasListasAdiadas = 200;
     // Messages waiting for an answer, the prompt on screen included, past which new ones are dropped.
     static constexpr int LimiteDaFila = 5000;
+    // How long a queue that could not be served (the database gone) waits before it is tried again (ms).
+    static constexpr int IntervaloDaNovaTentativa = 5000;
 
     enum class EstadoDoPrompt {
         Nenhum,
@@ -40,6 +42,7 @@ public:
     // and it is served when the window is hidden.
     void Recebe(const QString& mensagem);
     // Refreshes the cost-centre lists, then serves the oldest pending message if nothing is on screen.
+    // When the lists cannot be read, the queue is tried again by itself a moment later.
     void MostrarNotificacao();
 
     // The prompt's panel left the screen unanswered (another panel, the window hidden or minimised, the
@@ -47,13 +50,17 @@ public:
     void PromptDeixaATela();
     // Nothing of the agent stands on screen any more: a prompt given back returns.
     void RetomaPromptDevolvido();
+    // The user asks for the window from the tray: a prompt given back is what they look for there, and
+    // it returns. Whether a prompt is on screen now.
+    bool TrazPromptDevolvido();
     // Another user logged in: the given-back prompt belongs to the one before, and is dropped.
     void UsuarioTrocado();
 
     // The answer of the prompt on screen: the confirmation box opens, then it was answered (the window
     // closes and the next message is served) or it was not (the prompt stays, or goes back if it left
-    // the screen meanwhile).
-    void ConfirmacaoAberta();
+    // the screen meanwhile). An answer may be confirmed only while its prompt is on screen: a prompt
+    // given back, or already answered, takes none. The other two act only while a box is open.
+    bool ConfirmacaoAberta();
     void Respondido();
     void NaoRespondido();
 
@@ -69,6 +76,7 @@ private:
     void Atende(const DecisaoDaMensagem& decisao);
     void AtualizaListas();
     void AtualizaListasAdiadas();
+    void NovaTentativa();
     bool PromptOcupaATela() const;
     void GravaInstantaneo();
 
@@ -80,6 +88,8 @@ private:
     ConteudoDaFila m_conteudo;
     // Pending while a prompt on screen waits for the cost-centre lists of a burst's messages.
     QTimer m_listasAdiadas;
+    // Pending while the queue waits for the database to come back.
+    QTimer m_novaTentativa;
     EstadoDoPrompt m_estado = EstadoDoPrompt::Nenhum;
     QString m_prompt; // the message of the prompt on screen or given back
     bool m_encerrado = false;

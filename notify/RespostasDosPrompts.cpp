@@ -14,20 +14,19 @@ RespostasDosPrompts::RespostasDosPrompts(Despachante& despachante, Gravacao grav
 {
 }
 
-std::optional<int> RespostasDosPrompts::CodigoNaLista(const QString& codigo) const
-{
-    return CentroDeCusto::Localiza(m_despachante.CentrosDeCusto(), codigo);
-}
-
 bool RespostasDosPrompts::CentroCustoValido(const QString& codigo) const
 {
-    return codigo != QLatin1String("-1") && CodigoNaLista(codigo).has_value();
+    return codigo != QLatin1String("-1") &&
+           CentroDeCusto::Localiza(m_despachante.CentrosDeCusto(), codigo).has_value();
 }
 
 bool RespostasDosPrompts::Atribui(const QString& pergunta, const QString& sql, const QList<QVariant>& valores,
                                   const ImpressaoDoPrompt& impressao)
 {
-    m_despachante.ConfirmacaoAberta();
+    // Only the prompt on screen takes an answer: a panel given back may still be pressed (a screen
+    // reader acts on hidden buttons too), and its job is already waiting in the queue to be asked again.
+    if (!m_despachante.ConfirmacaoAberta())
+        return false;
     bool gravado = false;
     const auto naoRespondido = qScopeGuard([&] {
         if (!gravado)

@@ -29,11 +29,9 @@ public:
     void Observacao(const QString& observacao, const ImpressaoDoPrompt& impressao);
     void CentroCustoObs(const QString& codigo, const QString& observacao, const ImpressaoDoPrompt& impressao);
 
-    // The code of the cost-centre list's entry for codigo (compared as numbers); nothing when the list
-    // has no such entry. Throws AppError when codigo is not a number.
-    std::optional<int> CodigoNaLista(const QString& codigo) const;
-
 private:
+    // Whether codigo names an entry of the cost-centre list (compared as numbers). Throws AppError when
+    // codigo is not a number.
     bool CentroCustoValido(const QString& codigo) const;
     // Asks, and writes the row when the user confirms; whether it was written.
     bool Atribui(const QString& pergunta, const QString& sql, const QList<QVariant>& valores,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,8 @@ QStringList ScriptedMessageBoxes::texts() const
 bool ScriptedMessageBoxes::record(MessageBoxes::Kind kind, const QString& text)
 {
     m_shown.append({kind, MessageBoxes::captionOf(kind), text});
+    if (m_meanwhile)
+        std::exchange(m_meanwhile, nullptr)();
     if (kind != MessageBoxes::Kind::Confirmation)
         return true;
     if (m_answers.empty())

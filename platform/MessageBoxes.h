@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // Every message box of the agent goes through here, with the captions and buttons users know from
 // the original program. Tests install a ScriptedMessageBoxes to answer and record them instead.
@@ -42,7 +43,9 @@ void dismissAll();
 } // namespace MessageBoxes
 
 // While one exists, boxes are recorded instead of shown, and confirmations take the queued answers
-// (then defaultAnswer). Only one may exist at a time.
+// (then defaultAnswer). Only one may exist at a time. A box on screen runs the event loop: whileOpen
+// runs what happens meanwhile (a minimise, a tray pick, a message from the network) inside the next
+// box, before it is answered.
 class ScriptedMessageBoxes {
 public:
     struct Shown {
@@ -57,6 +60,7 @@ public:
 
     void answerNext(bool yes) { m_answers.push_back(yes); }
     void setDefaultAnswer(bool yes) { m_defaultAnswer = yes; }
+    void whileOpen(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -68,4 +72,5 @@ private:
     QList<Shown> m_shown;
     std::deque<bool> m_answers;
     bool m_defaultAnswer = true;
+    std::function<void()> m_meanwhile;
 };

@@ -5,6 +5,7 @@
 #include "Despachante.h"
 #include "LocalAddress.h"
 #include "MessageBoxes.h"
+#include "Sessao.h"
 #include "TConexao.h"
 #include "TTrayIcon.h"
 #include "TdtmMain.h"
@@ -45,19 +46,29 @@ void figures(TdtmMain& dados, int printed, int remaining)
     conexao.ExecutaComando(QStringLiteral("update modp set quota = :P1 where cod_usuario = 1"), {remaining});
 }
 
-// One window per account: the context identifies the account when the window starts. It listens on a
-// port the system chooses, so that taking pictures needs no right to port 900.
-std::unique_ptr<TfrmMain> windowFor(TdtmMain& dados, const QString& account)
+// One window per account, with its session: the context identifies the account when the session
+// starts. It listens on a port the system chooses, so that taking pictures needs no right to port 900.
+struct Agent {
+    Agent(TdtmMain& dados, const Configuracao& configuracao)
+        : window(dados), session(dados, configuracao, window)
+    {
+    }
+    TfrmMain window;
+    Sessao session;
+};
+
+std::unique_ptr<Agent> agentFor(TdtmMain& dados, const QString& account)
 {
     Configuracao configuracao;
     configuracao.Porta = 0;
     configuracao.Conta = account;
-    auto window = std::make_unique<TfrmMain>(dados, configuracao);
-    window->Inicia();
-    window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
+    auto agent = std::make_unique<Agent>(dados, configuracao);
+    agent->session.Inicia();
+    agent->window.show();
+    agent->window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&agent->window))
         std::fprintf(stderr, "the window for %s never became active\n", qPrintable(account));
-    return window;
+    return agent;
 }
 
 void traySheet()
@@ -99,7 +110,8 @@ int main(int argc, char* argv[])
 
     traySheet();
     {
-        auto window = windowFor(dados, QStringLiteral("ana.souza"));
+        const auto agent = agentFor(dados, QStringLiteral("ana.souza"));
+        TfrmMain* window = &agent->window;
         const struct {
             int printed, remaining;
             const char* name;
@@ -110,10 +122,10 @@ int main(int argc, char* argv[])
         for (const auto& state : states) {
             figures(dados, state.printed, state.remaining);
             window->AtualizaPainel();
-            save(window.get(), QLatin1String(state.name));
+            save(window, QLatin1String(state.name));
         }
         window->Relatporio1Click();
-        save(window.get(), QStringLiteral("report-panel"));
+        save(window, QStringLiteral("report-panel"));
         const struct {
             const char* message;
             const char* name;
@@ -124,13 +136,16 @@ int main(int argc, char* argv[])
         QTemporaryDir snapshots;
         QDir::setCurrent(snapshots.path());
         for (const auto& prompt : prompts) {
-            window->despachante->Respondido(); // each prompt in its turn, the one before done with
-            window->despachante->Recebe(QString::fromUtf8(prompt.message));
-            save(window.get(), QLatin1String(prompt.name));
+            // Each prompt in its turn, the one before answered.
+            Despachante& dispatcher = agent->session.despachante();
+            if (dispatcher.ConfirmacaoAberta())
+                dispatcher.Respondido();
+            dispatcher.Recebe(QString::fromUtf8(prompt.message));
+            save(window, QLatin1String(prompt.name));
         }
     }
-    save(windowFor(dados, QStringLiteral("carla.dias")).get(), QStringLiteral("main-unlimited"));
-    save(windowFor(dados, QStringLiteral("diego.rocha")).get(), QStringLiteral("main-no-policy"));
-    save(windowFor(dados, QStringLiteral("visitante")).get(), QStringLiteral("login-panel"));
+    save(&agentFor(dados, QStringLiteral("carla.dias"))->window, QStringLiteral("main-unlimited"));
+    save(&agentFor(dados, QStringLiteral("diego.rocha"))->window, QStringLiteral("main-no-policy"));
+    save(&agentFor(dados, QStringLiteral("visitante"))->window, QStringLiteral("login-panel"));
     return 0;
 }

@@ -34,6 +34,9 @@ Qt::WindowFlags Bandeiras()
 void Configura(QWidget& janela, const QString& titulo, int opacidade)
 {
     janela.setWindowTitle(titulo);
+    // The agent shows these windows by itself, while the user types in another program: the window
+    // manager must not hand them the keyboard when they appear. The user's own act activates them.
+    janela.setAttribute(Qt::WA_ShowWithoutActivating);
     janela.setWindowOpacity(opacidade / 255.0);
     janela.setFont(Fonts::msSansSerif(11));
     QPalette cores = janela.palette();

@@ -12,7 +12,8 @@ namespace JanelaAcoplada {
 // Window flags for the constructor of such a window.
 Qt::WindowFlags Bandeiras();
 
-// The title, the opacity (0 to 255), the font and the frame's colours.
+// The title, the opacity (0 to 255), the font and the frame's colours; shown, it leaves the keyboard
+// focus where it was.
 void Configura(QWidget& janela, const QString& titulo, int opacidade);
 
 // Its right edge at the work area's right, where it slides in.

@@ -30,11 +30,11 @@ void TFrmCota::Abre(QPointer<TFrmCota>& aberta, const TextosCota::Figuras& figur
         aberta = new TFrmCota(figuras, janelaPrincipal);
         aberta->show(); // the window is created visible
     }
-    // Its show step may have served a prompt, which closed it.
+    // Its show step may have served a prompt, which closed it. The window only informs: it takes no
+    // keys, and leaves them where the user types.
     if (TFrmCota* janela = Aberta(aberta)) {
         janela->show();
         janela->raise();
-        janela->activateWindow();
     }
 }
 
@@ -113,7 +113,6 @@ void TFrmCota::FormShow()
     // A window of height 0 is not mapped by the window system, so it cannot become active by being
     // shown: it slides in here, and again whenever it is activated later (a repeat is harmless).
     FormActivate();
-    activateWindow();
 }
 
 void TFrmCota::changeEvent(QEvent* event)

@@ -78,7 +78,7 @@ void TTrayIcon::setMainForm(QWidget* form)
         form->installEventFilter(this);
 }
 
-void TTrayIcon::ShowMainForm()
+void TTrayIcon::ShowMainForm(Activation activation)
 {
     if (!m_mainForm)
         return;
@@ -86,7 +86,8 @@ void TTrayIcon::ShowMainForm()
         m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
     m_mainForm->show();
     m_mainForm->raise();
-    m_mainForm->activateWindow();
+    if (activation == Activation::TakeFocus)
+        m_mainForm->activateWindow();
 }
 
 void TTrayIcon::HideMainForm()

@@ -40,11 +40,15 @@ public:
 
     void setPopupMenu(QMenu* menu) { m_icon.setContextMenu(menu); }
 
+    // Whether showing the main window takes the keyboard focus: only on the user's own act (a click on
+    // the icon, a menu entry), never for what the agent shows by itself.
+    enum class Activation { TakeFocus, LeaveFocus };
+
     // The window that ShowMainForm, HideMainForm and minimise-to-tray act on.
     void setMainForm(QWidget* form);
     bool MinimizeToTray() const { return m_minimizeToTray; }
     void setMinimizeToTray(bool on) { m_minimizeToTray = on; }
-    void ShowMainForm();
+    void ShowMainForm(Activation activation);
     void HideMainForm();
 
     void ShowBalloonHint(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,

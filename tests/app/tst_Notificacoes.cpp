@@ -13,6 +13,7 @@
 #include "ScratchFolder.h"
 #include "SeletorCentroCusto.h"
 #include "ServidorChat.h"
+#include "Sessao.h"
 #include "TButton2D.h"
 #include "TFrmCota.h"
 #include "TTrayIcon.h"
@@ -41,9 +42,10 @@ class tst_Notificacoes : public QObject {
     std::unique_ptr<ScratchFolder> folder;
     std::unique_ptr<ScriptedMessageBoxes> boxes;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<Sessao> session; // goes before its window, as in the program
     QString previousDir;
 
-    void receive(const QString& message) { window->despachante->Recebe(message); }
+    void receive(const QString& message) { session->despachante().Recebe(message); }
 
     static QVariant job(int code, const char* column)
     {
@@ -91,8 +93,9 @@ private Q_SLOTS:
         TestRows::costCentres({{0, "Nenhum"}, {7, "Vendas"}, {12, "Obras"}});
         for (int code : {815, 816, 817})
             TestRows::job(5, 1, 2, "sysdate()", code);
-        window = std::make_unique<TfrmMain>(TestDatabase::connect(), configuracaoDeTeste());
-        window->Inicia();
+        window = std::make_unique<TfrmMain>(TestDatabase::connect());
+        session = std::make_unique<Sessao>(TestDatabase::dataModule(), configuracaoDeTeste(), *window);
+        session->Inicia();
         window->show();
         window->close(); // hidden, as the agent waits most of the day
         boxes->clear();
@@ -100,6 +103,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        session.reset();
         window.reset();
         TestDatabase::disconnect();
         boxes.reset();
@@ -136,7 +140,7 @@ private Q_SLOTS:
         for (QWidget* p : window->Paineis())
             QCOMPARE(p->isVisible(), p->objectName() == panel);
         QCOMPARE(window->Button2D1->isVisible(), closeButton);
-        QVERIFY(window->despachante->Fila().isEmpty());
+        QVERIFY(session->despachante().Fila().isEmpty());
     }
 
     void promptShowsTheJob()
@@ -163,11 +167,11 @@ private Q_SLOTS:
         receive("1;815;3;primeiro.doc");
         receive("1;816;3;segundo.doc");
         QVERIFY(window->pnlMain->isVisible());
-        QCOMPARE(window->despachante->Fila(), (QStringList{"1;815;3;primeiro.doc", "1;816;3;segundo.doc"}));
+        QCOMPARE(session->despachante().Fila(), (QStringList{"1;815;3;primeiro.doc", "1;816;3;segundo.doc"}));
         window->close();
         receive("1;817;3;terceiro.doc");
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "primeiro.doc");
-        QCOMPARE(window->despachante->Fila(), (QStringList{"1;816;3;segundo.doc", "1;817;3;terceiro.doc"}));
+        QCOMPARE(session->despachante().Fila(), (QStringList{"1;816;3;segundo.doc", "1;817;3;terceiro.doc"}));
     }
 
     // Messages that arrive through the listener while a prompt waits queue behind it, and the waiting
@@ -178,8 +182,8 @@ private Q_SLOTS:
         receive("1;815;3;Contrato.doc");
         TestRows::costCentres({{20, "Compras"}});
         for (const char* message : {"1;816;3;a.doc", "4;817;3;b.doc", "2;816;3;c.doc"})
-            window->ServidorChat_->ServidorChatClientRead(message);
-        QCOMPARE(window->despachante->Fila().size(), 3);
+            session->servidorChat()->ServidorChatClientRead(message);
+        QCOMPARE(session->despachante().Fila().size(), 3);
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "Contrato.doc");
         QTRY_VERIFY(window->pnlCentroCusto->centroCusto->nome->findData(20) >= 0);
         QVERIFY(window->pnlCentroCustoObs->centroCusto->nome->findData(20) >= 0);
@@ -187,9 +191,9 @@ private Q_SLOTS:
         TestDatabase::exec("rename table centro_custo to centro_custo_fora");
         const auto restore =
             qScopeGuard([] { TestDatabase::exec("rename table centro_custo_fora to centro_custo"); });
-        window->ServidorChat_->ServidorChatClientRead("1;815;3;d.doc");
+        session->servidorChat()->ServidorChatClientRead("1;815;3;d.doc");
         QTRY_COMPARE(folder->logMessages().last(), QString::fromUtf8("Mensagem inválida: Exception"));
-        QCOMPARE(window->despachante->Fila().size(), 4);
+        QCOMPARE(session->despachante().Fila().size(), 4);
         QVERIFY(window->pnlCentroCusto->isVisible());
     }
 
@@ -203,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->TrayIcon->lastBalloonTitle(), "Aviso");
         QCOMPARE(window->TrayIcon->lastBalloonText(), QString::fromUtf8("Sua cota está acabando"));
-        QVERIFY(window->despachante->Fila().isEmpty());
+        QVERIFY(session->despachante().Fila().isEmpty());
         QVERIFY(window->Button2D1->isVisibleTo(window.get()));
         QVERIFY(window->pnlMain->isVisibleTo(window.get())); // the next showing is not an empty window
     }
@@ -230,7 +234,7 @@ private Q_SLOTS:
         receive(message);
         QVERIFY(!window->isVisible());
         QCOMPARE(folder->logMessages().last(), log);
-        QVERIFY(window->despachante->Fila().isEmpty());
+        QVERIFY(session->despachante().Fila().isEmpty());
         QVERIFY(window->pnlMain->isVisibleTo(window.get()));
         receive("1;816;3;seguinte.doc"); // the queue moves on
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "seguinte.doc");
@@ -304,7 +308,7 @@ private Q_SLOTS:
     void promptServedWhileTheQuotaWindowOpensStays()
     {
         QMetaObject::invokeMethod(
-            window.get(), [this] { window->ServidorChat_->ServidorChatClientRead("1;815;3;Contrato.doc"); },
+            window.get(), [this] { session->servidorChat()->ServidorChatClientRead("1;815;3;Contrato.doc"); },
             Qt::QueuedConnection);
         window->ConsultarCota1Click();
         QTest::qWait(50);
@@ -327,7 +331,7 @@ private Q_SLOTS:
         window->ConsultarCota1Click();
         QVERIFY(window->JanelaDeCota());
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->despachante->Fila(), (QStringList{"4;815;3;Contrato.doc", "1;816;3;Depois.doc"}));
+        QCOMPARE(session->despachante().Fila(), (QStringList{"4;815;3;Contrato.doc", "1;816;3;Depois.doc"}));
         QCOMPARE(folder->logMessages().last(),
                  QString::fromUtf8("Mensagem devolvida à fila: 4;815;3;Contrato.doc"));
         window->JanelaDeCota()->close();
@@ -337,7 +341,7 @@ private Q_SLOTS:
 
         window->rocarusurio1Click(); // "Trocar usuário" takes the panel's place
         QVERIFY(window->pnlLogin->isVisible());
-        QCOMPARE(window->despachante->Fila().first(), "4;815;3;Contrato.doc");
+        QCOMPARE(session->despachante().Fila().first(), "4;815;3;Contrato.doc");
         QVERIFY(window->Button2D1->isVisible()); // no prompt holds the window now
         window->close();
         QTRY_VERIFY(window->pnlObservacao->isVisible());
@@ -354,7 +358,7 @@ private Q_SLOTS:
         window->pnlObservacao->edtObs->setFocus();
         window->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!window->isVisible());
-        QCOMPARE(window->despachante->Fila(), QStringList{"4;815;3;Contrato.doc"});
+        QCOMPARE(session->despachante().Fila(), QStringList{"4;815;3;Contrato.doc"});
 
         receive("1;816;3;Depois.doc"); // the prompt given back comes first
         QVERIFY(window->pnlObservacao->isVisible());
@@ -372,19 +376,33 @@ private Q_SLOTS:
         QCOMPARE(job(815, "obs").toString(), "ok");
     }
 
-    // A minimised prompt is given back; the panel opened again from the tray shows the main panel,
-    // not the given-back prompt, whose answer would then be written and the prompt served again.
-    void minimisedPromptIsNotAnsweredFromTheTray()
+    // The panel minimised while the answer's box is open, then No: the prompt goes back, and its panel
+    // with it. The tray brings that prompt back, the one the user looks for there; answered, its job is
+    // written once and it is not asked again.
+    void promptMinimisedDuringTheBoxComesBackFromTheTrayOnce()
     {
         window->TrayIcon->setMinimizeToTray(true);
-        receive("4;815;3;Contrato.doc");
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->setWindowState(Qt::WindowMinimized);
+        receive("1;815;3;Contrato.doc");
+        window->pnlCentroCusto->centroCusto->codigo->setText("7");
+        boxes->answerNext(false);
+        boxes->whileOpen([this] { window->setWindowState(Qt::WindowMinimized); });
+        QTest::mouseClick(window->pnlCentroCusto->Button2DCentroCustoSim, Qt::LeftButton);
         QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!window->pnlCentroCusto->isVisibleTo(window.get()));
+        QVERIFY(window->pnlMain->isVisibleTo(window.get()));
+        QCOMPARE(session->despachante().Fila(), QStringList{"1;815;3;Contrato.doc"});
+
         window->TrayIconClick();
         QVERIFY(window->isVisible());
-        QVERIFY(!window->pnlObservacao->isVisible());
-        QVERIFY(window->pnlMain->isVisible());
+        QVERIFY(window->pnlCentroCusto->isVisible());
+        QVERIFY(session->despachante().Fila().isEmpty());
+        boxes->answerNext(true);
+        QTest::mouseClick(window->pnlCentroCusto->Button2DCentroCustoSim, Qt::LeftButton);
+        QCOMPARE(job(815, "cod_centro_custo").toInt(), 7);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(session->despachante().Estado(), Despachante::EstadoDoPrompt::Nenhum);
+        QCOMPARE(boxes->texts().filter("Confirma").size(),
+                 2); // asked twice, the No and the Yes, not a third time
     }
 
     // Choosing another panel over a prompt is not leaving its code field, whatever the field holds.
@@ -406,9 +424,9 @@ private Q_SLOTS:
     void sessionEndStopsThePendingListRefresh()
     {
         receive("1;815;3;Contrato.doc");
-        window->ServidorChat_->ServidorChatClientRead("1;816;3;a.doc");
+        session->servidorChat()->ServidorChatClientRead("1;816;3;a.doc");
         const QStringList logBefore = folder->logMessages();
-        window->WMEndSession();
+        session->Encerra();
         QVERIFY(!TestDatabase::dataModule().dbCorvelLane.isConnected());
         QTest::qWait(Despachante::IntervaloDasListasAdiadas * 2);
         QCOMPARE(folder->logMessages(), logBefore);
@@ -628,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{confirmation});
         QCOMPARE(written(), 0);
         QVERIFY(asked.panel->isVisible());
-        QCOMPARE(window->despachante->Fila(), next.isEmpty() ? QStringList() : QStringList{next});
+        QCOMPARE(session->despachante().Fila(), next.isEmpty() ? QStringList() : QStringList{next});
 
         boxes->answerNext(true);
         QTest::keyClick(asked.observation ? asked.observation : asked.code, Qt::Key_Return);
@@ -638,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(written(), 1);
 
         QCOMPARE(window->isVisible(), !nextPanel.isEmpty());
-        QVERIFY(window->despachante->Fila().isEmpty());
+        QVERIFY(session->despachante().Fila().isEmpty());
         QCOMPARE(window->Button2D1->isVisibleTo(window.get()), closeButton);
         if (nextPanel.isEmpty())
             return;

@@ -12,6 +12,7 @@
 #include "ScratchFolder.h"
 #include "SeletorCentroCusto.h"
 #include "ServidorChat.h"
+#include "Sessao.h"
 #include "TButton2D.h"
 #include "TContext.h"
 #include "TFrmCota.h"
@@ -61,13 +62,16 @@ class tst_TfrmMain : public QObject {
     std::unique_ptr<ScratchFolder> folder;
     std::unique_ptr<ScriptedMessageBoxes> boxes;
     std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<Sessao> session; // goes before its window, as in the program
 
     // A window ends the session of the data module when it goes, so each window gets a fresh one.
     void open(const QString& account = "jsilva")
     {
+        session.reset();
         window.reset();
-        window = std::make_unique<TfrmMain>(TestDatabase::connect(), configuracaoDeTeste(account));
-        window->Inicia();
+        window = std::make_unique<TfrmMain>(TestDatabase::connect());
+        session = std::make_unique<Sessao>(TestDatabase::dataModule(), configuracaoDeTeste(account), *window);
+        session->Inicia();
     }
 
     void showAndActivate()
@@ -82,14 +86,16 @@ private Q_SLOTS:
     // is not connected) nor the network; Inicia listens, connects and identifies the user.
     void buildingTouchesNeitherTheDatabaseNorThePort()
     {
+        session.reset();
         window.reset();
         TestDatabase::disconnect();
-        TfrmMain built(TestDatabase::dataModule(), configuracaoDeTeste());
-        QCOMPARE(built.ServidorChat_->Porta(), quint16(0));
+        TfrmMain built(TestDatabase::dataModule());
+        Sessao builtSession(TestDatabase::dataModule(), configuracaoDeTeste(), built);
+        QCOMPARE(builtSession.servidorChat()->Porta(), quint16(0));
         QVERIFY(!TestDatabase::dataModule().dbCorvelLane.isConnected());
         QCOMPARE(built.Contexto(), nullptr);
-        built.Inicia();
-        QVERIFY(built.ServidorChat_->Porta() != 0);
+        builtSession.Inicia();
+        QVERIFY(builtSession.servidorChat()->Porta() != 0);
         QCOMPARE(built.Contexto()->CodUsuario(), 5);
     }
 
@@ -110,6 +116,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        session.reset();
         window.reset();
         TestDatabase::disconnect();
         boxes.reset();
@@ -368,8 +375,8 @@ private Q_SLOTS:
     {
         open();
         showAndActivate();
-        QSignalSpy steps(window.get(), &TfrmMain::PassoDeEncerramento);
-        window->WMEndSession();
+        QSignalSpy steps(session.get(), &Sessao::PassoDeEncerramento);
+        session->Encerra();
         QStringList order;
         for (const QList<QVariant>& step : steps)
             order.append(step.first().toString());
@@ -377,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(window->Contexto(), nullptr);
         QVERIFY(!TestDatabase::dataModule().dbCorvelLane.isConnected());
         QVERIFY(!window->isVisible());
-        window->WMEndSession(); // a second end of session touches nothing
+        session->Encerra(); // a second end of session touches nothing
         QCOMPARE(steps.count(), 5);
     }
 
@@ -393,7 +400,7 @@ private Q_SLOTS:
         codigo->setFocus();
         QTest::keyClicks(codigo, "7");
         QVERIFY(codigo->hasFocus());
-        window->WMEndSession();
+        session->Encerra();
         QVERIFY(!window->isVisible());
         QVERIFY(!codigo->hasFocus());
     }

@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "Despachante.h"
 #include "InstantaneoDaFila.h"
 #include "JanelaGravada.h"
@@ -25,14 +26,22 @@ class tst_Despachante : public QObject {
     std::unique_ptr<RespostasDosPrompts> answers;
     QStringList writes;
     bool writeFails = false;
+    bool listsFail = false;
 
     // One step: "<message>" arrives; "quota" opens the quota window over the panel (which closes) and
     // "quota-closes" closes it; "minimise" takes the panel off screen; "close" is the user closing it;
-    // "report" and "user" are the tray menu's "Relatório" and "Trocar usuário" over the prompt, and
-    // "login" is another user logging in; "yes", "no" and "fails" answer the prompt on screen;
-    // "menu-while-confirming" picks a panel from the tray menu while the confirmation box is open.
+    // "tray" is a click on the tray icon; "report" and "user" are the tray menu's "Relatório" and
+    // "Trocar usuário" over the prompt, and "login" is another user logging in; "yes", "no" and
+    // "fails" answer the prompt through its "Enviar". "X during the box, then yes|no" runs step X
+    // while the answer's confirmation box is open, then answers it.
     void step(const QString& what)
     {
+        if (const qsizetype during = what.indexOf(" during the box, then "); during > 0) {
+            const QString meanwhile = what.left(during);
+            boxes->whileOpen([this, meanwhile] { step(meanwhile); });
+            step(what.mid(during + QStringLiteral(" during the box, then ").size()));
+            return;
+        }
         if (what == "quota") {
             window.outraNaTela = true;
             hide();
@@ -43,23 +52,22 @@ class tst_Despachante : public QObject {
             hide();
         } else if (what == "close") {
             hide();
+            window.painel = "principal";
             dispatcher->RetomaPromptDevolvido();
+        } else if (what == "tray") {
+            if (!dispatcher->TrazPromptDevolvido()) {
+                window.naTela = true;
+                window.painel = "principal";
+            }
         } else if (what == "report" || what == "user") {
             dispatcher->PromptDeixaATela();
+            window.painel = what;
         } else if (what == "login") {
             dispatcher->UsuarioTrocado();
         } else if (what == "yes" || what == "no" || what == "fails") {
             boxes->answerNext(what != "no");
             writeFails = what == "fails";
             answer();
-        } else if (what == "menu-while-confirming") {
-            dispatcher->ConfirmacaoAberta();
-            dispatcher->PromptDeixaATela();
-            dispatcher->Respondido();
-        } else if (what == "minimise-while-confirming-no") {
-            dispatcher->ConfirmacaoAberta();
-            hide();
-            dispatcher->NaoRespondido();
         } else {
             dispatcher->Recebe(what);
         }
@@ -91,7 +99,10 @@ private Q_SLOTS:
         boxes = std::make_unique<ScriptedMessageBoxes>();
         writes.clear();
         writeFails = false;
-        dispatcher = std::make_unique<Despachante>(window, [] {
+        listsFail = false;
+        dispatcher = std::make_unique<Despachante>(window, [this] {
+            if (listsFail)
+                throw AppError("Lost connection to server during query");
             return QList<CentroDeCusto>{{7, "Vendas"}, {12, "Obras"}};
         });
         answers = std::make_unique<RespostasDosPrompts>(
@@ -122,6 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("log"); // the last line
 
         const QString back = QString::fromUtf8("Mensagem devolvida à fila: ");
+        // Every row also holds, after each step, that the prompt's panel is in the window exactly while
+        // the prompt is on screen or being confirmed.
         QTest::newRow("an answer serves the next message in order")
             << QStringList{"1;815;3;a", "4;816;3;b", "1;817;3;c", "yes", "yes"}
             << QStringList{"mostra 1 815", "mostra 4 816", "mostra 1 817"} << QStringList{"815", "816"}
@@ -151,16 +164,30 @@ private Q_SLOTS:
             << QStringList{"4;815;3;a", "no"} << QStringList{"mostra 4 815"} << QStringList{} << QStringList{}
             << Estado::NaTela << QString();
         QTest::newRow("a prompt being confirmed is not given back, and once answered never returns")
-            << QStringList{"1;815;3;a", "1;816;3;b", "menu-while-confirming"}
-            << QStringList{"mostra 1 815", "mostra 1 816"} << QStringList{} << QStringList{} << Estado::NaTela
-            << QString();
+            << QStringList{"1;815;3;a", "1;816;3;b", "report during the box, then yes"}
+            << QStringList{"mostra 1 815", "mostra 1 816"} << QStringList{"815"} << QStringList{}
+            << Estado::NaTela << QString();
+        QTest::newRow("a message arriving during the box waits for the answer")
+            << QStringList{"1;815;3;a", "4;816;3;b during the box, then yes"}
+            << QStringList{"mostra 1 815", "mostra 4 816"} << QStringList{"815"} << QStringList{}
+            << Estado::NaTela << QString();
         QTest::newRow("a minimise gives the prompt back, and the next message brings it first")
             << QStringList{"1;815;3;a", "minimise", "4;816;3;b"}
             << QStringList{"mostra 1 815", "mostra 1 815"} << QStringList{} << QStringList{"4;816;3;b"}
             << Estado::NaTela << back + "1;815;3;a";
         QTest::newRow("a panel minimised while confirming gives the prompt back after no")
-            << QStringList{"4;815;3;a", "minimise-while-confirming-no"} << QStringList{"mostra 4 815"}
+            << QStringList{"4;815;3;a", "minimise during the box, then no"} << QStringList{"mostra 4 815"}
             << QStringList{} << QStringList{"4;815;3;a"} << Estado::Devolvido << back + "4;815;3;a";
+        QTest::newRow("the tray brings back a prompt minimised during the box, asked and written once")
+            << QStringList{"1;815;3;a", "minimise during the box, then no", "tray", "yes"}
+            << QStringList{"mostra 1 815", "mostra 1 815"} << QStringList{"815"} << QStringList{}
+            << Estado::Nenhum << back + "1;815;3;a";
+        QTest::newRow("the tray shows the main panel when no prompt waits")
+            << QStringList{"3;1;1;x", "tray"} << QStringList{} << QStringList{} << QStringList{}
+            << Estado::Nenhum << QString();
+        QTest::newRow("a prompt given back takes no answer")
+            << QStringList{"1;815;3;a", "minimise", "yes"} << QStringList{"mostra 1 815"} << QStringList{}
+            << QStringList{"1;815;3;a"} << Estado::Devolvido << back + "1;815;3;a";
     }
 
     void protocol()
@@ -171,8 +198,13 @@ private Q_SLOTS:
         QFETCH(QStringList, queue);
         QFETCH(Estado, state);
         QFETCH(QString, log);
-        for (const QString& what : steps)
+        for (const QString& what : steps) {
             step(what);
+            const bool promptShown =
+                dispatcher->Estado() == Estado::NaTela || dispatcher->Estado() == Estado::Confirmando;
+            QVERIFY2((window.painel == "prompt") == promptShown,
+                     qPrintable(QStringLiteral("after \"%1\" the window holds %2").arg(what, window.painel)));
+        }
         QCOMPARE(window.chamadas.filter("mostra"), shown);
         QCOMPARE(writes, written);
         QCOMPARE(dispatcher->Fila(), queue);
@@ -189,6 +221,42 @@ private Q_SLOTS:
         QCOMPARE(window.chamadas,
                  (QStringList{"mostra 4 815", "painel", "X", "fecha", "X"})); // the observation's X stays
         QVERIFY(!window.naTela);
+    }
+
+    // A hidden "Enviar" can still be pressed (a screen reader presses hidden buttons): the prompt given
+    // back asks nothing and writes nothing.
+    void answerToAPromptOffScreenAsksNothing()
+    {
+        step("1;815;3;a");
+        step("minimise");
+        boxes->clear();
+        step("yes");
+        QVERIFY(boxes->shown().isEmpty());
+        QVERIFY(writes.isEmpty());
+    }
+
+    // The database goes right after an answer was written: the user is not told it failed, the log has
+    // one line, and the next message comes by itself once the database is back, without new traffic.
+    void failedServeAfterAnAnswerIsRetried()
+    {
+        step("1;815;3;a");
+        step("1;816;3;b");
+        listsFail = true;
+        boxes->clear();
+        step("yes");
+        QCOMPARE(writes, QStringList{"815"});
+        QCOMPARE(boxes->texts().filter("Falha").size(), 0);
+        QCOMPARE(
+            folder->logMessages().last(),
+            QString::fromUtf8("Notificação seguinte não exibida: Lost connection to server during query"));
+        QCOMPARE(dispatcher->Fila(), QStringList{"1;816;3;b"});
+        QVERIFY(!window.naTela);
+
+        listsFail = false;
+        QTRY_VERIFY_WITH_TIMEOUT(window.naTela, Despachante::IntervaloDaNovaTentativa * 2);
+        QCOMPARE(window.chamadas.filter("mostra").last(), "mostra 1 816");
+        QCOMPARE(dispatcher->Estado(), Estado::NaTela);
+        QCOMPARE(folder->logMessages().filter("seguinte").size(), 1);
     }
 
     // The queue's bound and its snapshot hold for a prompt given back as for a message received.

@@ -117,18 +117,18 @@ private Q_SLOTS:
         QWidget window;
         TTrayIcon icon;
         icon.setMainForm(&window);
-        icon.ShowMainForm();
+        icon.ShowMainForm(TTrayIcon::Activation::TakeFocus);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.showMinimized();
         QTRY_VERIFY(window.windowHandle()->windowStates() & Qt::WindowMinimized);
         QTest::qWait(200); // the option is off: nothing hides the window, not even a moment later
         QVERIFY(window.isVisible());
-        icon.ShowMainForm();
+        icon.ShowMainForm(TTrayIcon::Activation::TakeFocus);
         QVERIFY(!window.isMinimized());
         icon.setMinimizeToTray(true);
         window.setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!window.isVisible());
-        icon.ShowMainForm();
+        icon.ShowMainForm(TTrayIcon::Activation::TakeFocus);
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
     }
