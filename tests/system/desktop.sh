@@ -122,3 +122,80 @@ keep_log() {
   [ -n "${CORVELLANE_ARTEFACTS:-}" ] || return 0
   cleanup_steps+=("mkdir -p '$CORVELLANE_ARTEFACTS' && cp '$1' '$CORVELLANE_ARTEFACTS/$2'")
 }
+
+# The checks every desktop test makes, in this order, on the agent started with seed_installation and
+# its item chosen with use_item; $main is its main window.
+
+# expect_item_tooltip_and_menu: the tooltip is the one structure the host shows on hover (no icon name,
+# the picture, the text as its title, split into the lines the host draws, no subtitle) and the menu
+# holds the three entries.
+expect_item_tooltip_and_menu() {
+  local remaining expected labels
+  remaining=$(db_value 'SELECT quota FROM modp WHERE cod_usuario = 1')
+  expected="(<('', PICTURE, 'CorvelLane\nUsuário: $(id -un)\nCota disponível: $remaining', '')>,)"
+  item_tooltip() { item_get ToolTip | sed 's/@a(iiay) \[.*\]/PICTURE/'; }
+  wait_for 10 eval '[ "$(item_tooltip)" = "$expected" ]' || fail "the item's tooltip is $(item_tooltip), not $expected"
+  pass "the item's tooltip reads CorvelLane, the user and the pages left ($remaining)"
+  labels=$(menu_layout | grep -o "'label': <'[^']*'>" | sed "s/'label': <'\(.*\)'>/\1/" | paste -sd '|')
+  [ "$labels" = 'Consultar Cota|Relatório|Trocar usuário' ] || fail "the item's menu holds $labels: $(menu_layout)"
+  pass "the item's menu holds its three entries"
+}
+
+# expect_activation_docks HOW COMMAND...: the panel, hidden with its "X", comes back through the
+# command (the user's click on the icon, or the host's call that stands for it) docked at the work
+# area's corner. The desktop's own panel must have taken its part of the screen first, or the corner of
+# the screen would pass for that of the work area.
+expect_activation_docks() {
+  local how=$1 x y w h
+  shift
+  [ "$(work_area)" != "0 0 $(xdotool getdisplaygeometry)" ] ||
+    fail "the desktop's panel reserves nothing: the work area is $(work_area)"
+  wait_for 10 docked_at_corner "$main" 254 185 || fail "the panel is at $(geometry "$main") in the work area $(work_area)"
+  click_at "$main" 239 10 # the header's "X"
+  wait_hidden 'CorvelLane 1.27' || fail "X did not hide the window"
+  "$@" >/dev/null
+  main=$(wait_visible 'CorvelLane 1.27') || fail "$how did not bring the window up"
+  wait_for 10 docked_at_corner "$main" 254 185 ||
+    fail "after $how the panel is at $(geometry "$main") in the work area $(work_area)"
+  read -r x y w h <<<"$(geometry "$main")"
+  pass "$how brings the panel up docked at the corner of the work area $(work_area) (${w}x$h at $x,$y)"
+}
+
+# expect_prompt_leaves_keyboard: a prompt comes while the user types in another program, the panel
+# hidden as most of the day: it shows, and the keys stay where they went until the user turns to it;
+# then it is answered as anywhere.
+expect_prompt_leaves_keyboard() {
+  click_at "$main" 239 10
+  wait_hidden 'CorvelLane 1.27' || fail "X did not hide the window"
+  start_user_window
+  send '1;815;3;Contrato.doc'
+  main=$(wait_visible 'CorvelLane 1.27') || fail "the prompt did not come"
+  shows_prompt() { window_text "$main" | grep -q 'Contrato.doc'; }
+  wait_for 15 shows_prompt || fail "the window reads: $(window_text "$main")"
+  [ "$(xdotool getwindowfocus)" = "$user_window" ] ||
+    fail "the prompt took the keyboard from the editor (focus on '$(xdotool getwindowfocus getwindowname)')"
+  xdotool type --delay 20 'Prezados senhores'
+  wait_for 5 eval '[ "$(cat "$work/typed")" = "Prezados senhores" ]' || fail "the editor holds '$(cat "$work/typed")'"
+  db_is 'select cod_centro_custo from impressoes where cod_impressoes = 815' NULL || fail "job 815 was written"
+  pass "the prompt shows without taking the keyboard: what the user types goes on into the editor"
+
+  # The user turns to it with the desktop's window switcher, asked here as it asks.
+  xdotool windowactivate "$main"
+  wait_for 10 eval '[ "$(xdotool getwindowfocus)" = "$main" ]' || fail "the prompt did not take the keyboard when turned to"
+  answer_prompt 7
+  wait_hidden 'CorvelLane 1.27' || fail "the window stayed after Yes"
+  wait_for 10 db_is 'select cod_centro_custo from impressoes where cod_impressoes = 815' 7 || fail "job 815 was not written"
+  pass "turned to, the prompt takes the answer and writes it"
+}
+
+# expect_agent_icons: every window of the agent carries its picture (the task manager, the window
+# switcher and the urgency hint show it, and X's generic one without it): the main window, and the
+# quota window its menu opens.
+expect_agent_icons() {
+  local quota
+  has_agent_icon "$main" || fail "the main window's icons: $(net_wm_icons "$main" | paste -sd ' ')"
+  click_menu 'Consultar Cota'
+  quota=$(wait_visible 'Consulta Cota') || fail "'Consultar Cota' opened no quota window"
+  has_agent_icon "$quota" || fail "the quota window's icons: $(net_wm_icons "$quota" | paste -sd ' ')"
+  pass "the main window and the quota window carry the agent's icon ($(net_wm_icons "$main" | paste -sd ' '))"
+}

@@ -44,63 +44,10 @@ main=$(wait_visible 'CorvelLane 1.27' 30) || fail "no main window on GNOME's Xwa
 use_item "$agent_pid" || fail "the agent registered no item with the extension's watcher: $(registered_items)"
 pass "the agent's item is registered with the AppIndicator extension's watcher"
 
-# The item's tooltip is the one structure the host shows on hover: no icon name, the picture, the text
-# as its title (the lines the agent sets, split as the host draws them) and no subtitle.
-remaining=$(db_value 'SELECT quota FROM modp WHERE cod_usuario = 1')
-tooltip() { item_get ToolTip | sed 's/@a(iiay) \[.*\]/PICTURE/'; }
-expected="(<('', PICTURE, 'CorvelLane\nUsuário: $(id -un)\nCota disponível: $remaining', '')>,)"
-wait_for 10 eval '[ "$(tooltip)" = "$expected" ]' || fail "the item's tooltip is $(tooltip), not $expected"
-pass "the item's tooltip reads CorvelLane, the user and the pages left ($remaining)"
-
-labels=$(menu_layout | grep -o "'label': <'[^']*'>" | sed "s/'label': <'\(.*\)'>/\1/" | paste -sd '|')
-[ "$labels" = 'Consultar Cota|Relatório|Trocar usuário' ] || fail "the item's menu holds $labels: $(menu_layout)"
-pass "the item's menu holds its three entries"
-
-# GNOME's top bar takes the top of the screen from the work area: the panel docks at the lower right of
-# what is left, not of the screen.
-read -r _ area_y _ _ <<<"$(work_area)"
-[ "$area_y" -gt 0 ] || fail "the top bar reserves nothing: the work area is $(work_area)"
-wait_for 10 docked_at_corner "$main" 254 185 || fail "the panel is at $(geometry "$main") in the work area $(work_area)"
-click_at "$main" 239 10 # the header's "X"
-wait_hidden 'CorvelLane 1.27' || fail "X did not hide the window"
-item_call Activate >/dev/null
-main=$(wait_visible 'CorvelLane 1.27') || fail "Activate did not bring the window up"
-wait_for 10 docked_at_corner "$main" 254 185 || fail "after Activate the panel is at $(geometry "$main") in the work area $(work_area)"
-read -r x y w h <<<"$(geometry "$main")"
-pass "Activate brings the panel up docked at the work area's corner (${w}x$h at $x,$y under the top bar)"
-
-# A prompt comes while the user works in another program, the panel hidden as most of the day: it shows,
-# and the keys stay where they went.
-click_at "$main" 239 10
-wait_hidden 'CorvelLane 1.27' || fail "X did not hide the window"
-start_user_window
-send '1;815;3;Contrato.doc'
-main=$(wait_visible 'CorvelLane 1.27') || fail "the prompt did not come"
-shows_prompt() { window_text "$main" | grep -q 'Contrato.doc'; }
-wait_for 15 shows_prompt || fail "the window reads: $(window_text "$main")"
-[ "$(xdotool getwindowfocus)" = "$user_window" ] ||
-  fail "the prompt took the keyboard from the editor (focus on '$(xdotool getwindowfocus getwindowname)')"
-xdotool type --delay 20 'Prezados senhores'
-wait_for 5 eval '[ "$(cat "$work/typed")" = "Prezados senhores" ]' || fail "the editor holds '$(cat "$work/typed")'"
-db_is 'select cod_centro_custo from impressoes where cod_impressoes = 815' NULL || fail "job 815 was written"
-pass "the prompt shows without taking the keyboard: what the user types goes on into the editor"
-
-# Once the user turns to it (the desktop's window switcher, here asked as it asks), it is answered as
-# anywhere.
-xdotool windowactivate "$main"
-wait_for 10 eval '[ "$(xdotool getwindowfocus)" = "$main" ]' || fail "the prompt did not take the keyboard when turned to"
-answer_prompt 7
-wait_hidden 'CorvelLane 1.27' || fail "the window stayed after Yes"
-wait_for 10 db_is 'select cod_centro_custo from impressoes where cod_impressoes = 815' 7 || fail "job 815 was not written"
-pass "turned to, the prompt takes the answer and writes it"
-
-# Every window of the agent carries its picture: the task manager, the window switcher and the urgency
-# hint show that, and X's generic one without it.
-has_agent_icon "$main" || fail "the main window's icons: $(net_wm_icons "$main" | paste -sd ' ')"
-click_menu 'Consultar Cota'
-quota=$(wait_visible 'Consulta Cota') || fail "'Consultar Cota' opened no quota window"
-has_agent_icon "$quota" || fail "the quota window's icons: $(net_wm_icons "$quota" | paste -sd ' ')"
-pass "the main window and the quota window carry the agent's icon ($(net_wm_icons "$main" | paste -sd ' '))"
+expect_item_tooltip_and_menu
+expect_activation_docks Activate item_call Activate
+expect_prompt_leaves_keyboard
+expect_agent_icons
 
 stop_agent TERM
 pass "SIGTERM ends the agent with 0"
