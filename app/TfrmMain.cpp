@@ -444,7 +444,10 @@ void TfrmMain::MostraMensagem(const DecisaoDaMensagem& decisao)
     case Acao::PerguntaObservacao:
         painel = pnlObservacao;
         break;
-    default:
+    case Acao::RegistraEstacao: // these show no panel
+    case Acao::MostraAviso:
+    case Acao::Ignora:
+    case Acao::Invalida:
         return;
     }
     Button2D1->setVisible(!decisao.Pergunta());

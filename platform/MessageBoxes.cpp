@@ -1,7 +1,6 @@
 #include "MessageBoxes.h"
 
 #include <QCoreApplication>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -26,9 +25,19 @@ namespace MessageBoxes {
 
 QString captionOf(Kind kind)
 {
-    static constexpr const char* captions[] = {"CorvelLane", "Error", "Confirm", "Information", "CorvelLane"};
-    static_assert(std::size(captions) == int(Kind::ApplicationError) + 1, "one caption for each kind");
-    return QString::fromLatin1(captions[int(kind)]);
+    // No default: a new kind without its caption is a compiler warning, which the build makes an error.
+    switch (kind) {
+    case Kind::Plain:
+    case Kind::ApplicationError:
+        return QStringLiteral("CorvelLane");
+    case Kind::Error:
+        return QStringLiteral("Error");
+    case Kind::Confirmation:
+        return QStringLiteral("Confirm");
+    case Kind::Information:
+        return QStringLiteral("Information");
+    }
+    Q_UNREACHABLE();
 }
 
 void dismissAll()

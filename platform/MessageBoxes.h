@@ -8,7 +8,6 @@
 // the original program. Tests install a ScriptedMessageBoxes to answer and record them instead.
 namespace MessageBoxes {
 
-// The captions in MessageBoxes.cpp and the icons in MessageBoxWindows.cpp are tables in this order.
 enum class Kind {
     Plain,            // caption "CorvelLane", one OK button
     Error,            // caption "Error", error sign, OK

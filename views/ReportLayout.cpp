@@ -1,16 +1,22 @@
 #include "ReportLayout.h"
-
-#include <iterator>
-
 // Band heights are tenths of a millimetre; the sums must not lose a band to rounding.
 constexpr double tolerance = 1e-6;
 
 double ReportLayout::heightOf(ReportBand::Kind kind)
 {
-    using namespace ReportGeometry;
-    constexpr double heights[] = {TitleHeight, HeaderHeight, DetailHeight, SummaryHeight}; // in Kind's order
-    static_assert(std::size(heights) == int(ReportBand::Kind::Summary) + 1, "one height for each kind");
-    return heights[int(kind)];
+    using Kind = ReportBand::Kind;
+    // No default: a new band without its height is a compiler warning, which the build makes an error.
+    switch (kind) {
+    case Kind::Title:
+        return ReportGeometry::TitleHeight;
+    case Kind::ColumnHeader:
+        return ReportGeometry::HeaderHeight;
+    case Kind::Detail:
+        return ReportGeometry::DetailHeight;
+    case Kind::Summary:
+        return ReportGeometry::SummaryHeight;
+    }
+    Q_UNREACHABLE();
 }
 
 QList<ReportPage> ReportLayout::paginate(qsizetype rowCount, double areaHeight)

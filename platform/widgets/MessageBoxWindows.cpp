@@ -5,18 +5,30 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <iterator>
 
 namespace {
 
+QMessageBox::Icon iconOf(MessageBoxes::Kind kind)
+{
+    using Kind = MessageBoxes::Kind;
+    // No default: a new kind without its icon is a compiler warning, which the build makes an error.
+    switch (kind) {
+    case Kind::Plain:
+        return QMessageBox::NoIcon;
+    case Kind::Error:
+    case Kind::ApplicationError:
+        return QMessageBox::Critical;
+    case Kind::Confirmation:
+        return QMessageBox::Question;
+    case Kind::Information:
+        return QMessageBox::Information;
+    }
+    Q_UNREACHABLE();
+}
+
 bool show(MessageBoxes::Kind kind, const QString& text)
 {
-    static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
-                                                  QMessageBox::Question, QMessageBox::Information,
-                                                  QMessageBox::Critical};
-    static_assert(std::size(icons) == int(MessageBoxes::Kind::ApplicationError) + 1,
-                  "one icon for each kind");
-    QMessageBox box(icons[int(kind)], MessageBoxes::captionOf(kind), QString());
+    QMessageBox box(iconOf(kind), MessageBoxes::captionOf(kind), QString());
     // Box texts carry names, document names and typed text: shown as they stand, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
