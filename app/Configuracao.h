@@ -11,7 +11,7 @@ struct Configuracao {
     // The agent's settings file, in the executable's folder; it says who may send notifications.
     static constexpr const char* Arquivo = "corvellane.conf";
 
-    quint16 Porta = ServidorChat::PortaPadrao;
+    quint16 Porta = PortaDaEstacao();
     RemetentesPermitidos Remetentes;
     FonteDeDados Fonte;
     // The desktop session's account, by which the user is identified.
@@ -19,4 +19,7 @@ struct Configuracao {
 
     // This workstation's: the settings file beside the executable, the session's account.
     static Configuracao DaEstacao();
+    // The port alone, as main takes it before the application object exists (DaEstacao needs one to
+    // find the executable's folder): so it must stay readable without Qt's application object.
+    static quint16 PortaDaEstacao() { return ServidorChat::PortaPadrao; }
 };

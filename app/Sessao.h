@@ -34,8 +34,8 @@ public:
 
     // The user context, from Inicia until the session ends.
     TContext* Contexto() const { return m_contexto.get(); }
-    Despachante& despachante() const { return *m_despachante; }
-    ServidorChat* servidorChat() const { return m_servidorChat; }
+    Despachante& dispatcher() const { return *m_despachante; }
+    ServidorChat* listener() const { return m_servidorChat; }
     bool Conectada() const;
 
 Q_SIGNALS:

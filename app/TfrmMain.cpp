@@ -81,9 +81,9 @@ void TfrmMain::Atende(Sessao& sessao)
     m_sessao = &sessao;
 }
 
-Despachante& TfrmMain::despachante() const
+Despachante& TfrmMain::dispatcher() const
 {
-    return m_sessao->despachante();
+    return m_sessao->dispatcher();
 }
 
 TContext* TfrmMain::Contexto() const
@@ -155,7 +155,7 @@ void TfrmMain::AcaoDoMenu(QAction* acao, void (TfrmMain::*clique)())
     connect(acao, &QAction::triggered, this, [this, clique] {
         // A StatusNotifier tray opens its menu over the box that confirms a prompt's answer; the prompt
         // being confirmed stays, as it does where the box blocks the menu.
-        if (despachante().Estado() != Despachante::EstadoDoPrompt::Confirmando)
+        if (dispatcher().Estado() != Despachante::EstadoDoPrompt::Confirmando)
             guarded([this, clique] { (this->*clique)(); });
     });
 }
@@ -210,7 +210,7 @@ void TfrmMain::EscondePainel(QWidget* painel)
 
 void TfrmMain::MostraSomente(QWidget* painel)
 {
-    despachante().PromptDeixaATela();
+    dispatcher().PromptDeixaATela();
     ExibeSomente(painel);
 }
 
@@ -288,7 +288,7 @@ void TfrmMain::hideEvent(QHideEvent* event)
     // However the panel leaves the screen (closed, minimised, hidden by the desktop), a prompt on it
     // goes back to the queue, and the dispatcher puts the main panel in its place.
     if (m_sessao)
-        guarded([this] { despachante().PromptDeixaATela(); });
+        guarded([this] { dispatcher().PromptDeixaATela(); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -308,7 +308,7 @@ void TfrmMain::FormCloseQuery()
 
 void TfrmMain::RetomaPromptEmSeguida()
 {
-    QTimer::singleShot(0, this, [this] { guarded([this] { despachante().RetomaPromptDevolvido(); }); });
+    QTimer::singleShot(0, this, [this] { guarded([this] { dispatcher().RetomaPromptDevolvido(); }); });
 }
 
 void TfrmMain::Button2D1Click()
@@ -351,7 +351,7 @@ void TfrmMain::TrayIconClick()
     if (!m_sessao->Conectada())
         return;
     // A prompt that left the screen unanswered is what the user looks for in the tray.
-    if (!despachante().TrazPromptDevolvido())
+    if (!dispatcher().TrazPromptDevolvido())
         AtualizaPainel();
     TrayIcon->ShowMainForm(TTrayIcon::Activation::TakeFocus);
 }
@@ -397,7 +397,7 @@ void TfrmMain::Button2D7Click()
     const int anterior = contexto.CodUsuario();
     if (contexto.ValidaLogin(login, CodificaSenha(pnlLogin->medSenha->text()))) {
         if (contexto.CodUsuario() != anterior)
-            despachante().UsuarioTrocado();
+            dispatcher().UsuarioTrocado();
         AtualizaPainel();
         close();
     } else {

@@ -124,7 +124,7 @@ private:
     void AcaoDoMenu(QAction* acao, void (TfrmMain::*clique)());
     void RetomaPromptEmSeguida();
     void FocoMudou(QWindow* janela);
-    Despachante& despachante() const;
+    Despachante& dispatcher() const;
 
     Sessao* m_sessao = nullptr;
     QPointer<TFrmCota> m_cota;

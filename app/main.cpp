@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "Capabilities.h"
 #include "Configuracao.h"
 #include "DisplayPlatform.h"
 #include "Fonts.h"
@@ -7,6 +8,7 @@
 #include "Sessao.h"
 #include "SessionEnd.h"
 #include "TUtil.h"
+#include "TcpListener.h"
 #include "TdtmMain.h"
 #include "Termination.h"
 #include "TfrmDadosConexao.h"
@@ -14,9 +16,20 @@
 #include "TrayImages.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Port 900 first, then no rights at all, before anything else: the program file's right to bind
+    // the port must not reach what is loaded on a user's say-so (the ODBC driver and driver manager
+    // named by ~/.odbc.ini and the environment, Qt's plug-ins). The listener takes the socket once
+    // the agent is up; when the port could not be bound, it says so then, as it always has.
+    TcpListener::reserve(Configuracao::PortaDaEstacao());
+    if (!Capabilities::dropAll()) {
+        std::perror("corvellane: cannot give up the process's capabilities");
+        return 1;
+    }
+
     DisplayPlatform::choose();
     QApplication app(argc, argv);
     // Every window, boxes included: task managers, window switchers and the urgency hint show it, not X's.

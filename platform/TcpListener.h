@@ -17,6 +17,13 @@ public:
     explicit TcpListener(QObject* parent = nullptr);
     ~TcpListener() override;
 
+    // Binds the port on all local addresses now, for the first listen() on it in this process, which
+    // then only starts listening. A port below 1024 needs a right that the process gives up before it
+    // loads anything a user can choose (see main), so main binds it first and keeps it here: the
+    // listener that takes it is made much later. The port bound; 0 when it could not be, and that
+    // listen() then says why, as it would have itself.
+    static quint16 reserve(quint16 port);
+
     // False when the port could not be taken; error() and errorString() say why.
     bool listen(quint16 port, int backlog);
     void close();

@@ -137,7 +137,7 @@ int main(int argc, char* argv[])
         QDir::setCurrent(snapshots.path());
         for (const auto& prompt : prompts) {
             // Each prompt in its turn, the one before answered.
-            Despachante& dispatcher = agent->session.despachante();
+            Despachante& dispatcher = agent->session.dispatcher();
             if (dispatcher.ConfirmacaoAberta())
                 dispatcher.Respondido();
             dispatcher.Recebe(QString::fromUtf8(prompt.message));

@@ -1,4 +1,5 @@
 #include "ReportLayout.h"
+
 // Band heights are tenths of a millimetre; the sums must not lose a band to rounding.
 constexpr double tolerance = 1e-6;
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,8 +16,8 @@ namespace {
 constexpr int acceptedPerWakeUp = 64;
 
 // A dual-stack socket takes IPv4 connections too; a host without IPv6 gets a plain IPv4 one. -1 with
-// errno set when the port cannot be taken.
-int listeningSocket(quint16 port, int backlog)
+// errno set when the port cannot be bound.
+int boundSocket(quint16 port)
 {
     const int dualStack = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int descriptor =
@@ -42,7 +43,7 @@ int listeningSocket(quint16 port, int backlog)
         address.sin_port = htons(port);
         bound = ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
-    if (bound < 0 || ::listen(descriptor, backlog) < 0) {
+    if (bound < 0) {
         const int error = errno;
         ::close(descriptor);
         errno = error;
@@ -50,6 +51,26 @@ int listeningSocket(quint16 port, int backlog)
     }
     return descriptor;
 }
+
+quint16 portOf(int descriptor)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (descriptor < 0 || ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+        return 0;
+    return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                               : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
+// What reserve() bound, or the errno of its failure, until a listen() on that port takes it. Bound only:
+// until the agent is up to read them, senders are refused as they were before it bound anything, rather
+// than left waiting in the kernel's queue for an agent that may yet end at start-up.
+struct Reservation {
+    quint16 port;
+    int descriptor;
+    int error;
+};
+std::optional<Reservation> reservation;
 
 // The peer as one kind of address: an IPv4 peer of the dual-stack socket arrives IPv4-mapped already.
 NetworkAddress addressOf(const sockaddr_storage& peer)
@@ -67,6 +88,15 @@ NetworkAddress addressOf(const sockaddr_storage& peer)
 
 } // namespace
 
+quint16 TcpListener::reserve(quint16 port)
+{
+    if (reservation && reservation->descriptor >= 0)
+        ::close(reservation->descriptor);
+    const int descriptor = boundSocket(port);
+    reservation = Reservation{port, descriptor, descriptor < 0 ? errno : 0};
+    return portOf(descriptor);
+}
+
 TcpListener::TcpListener(QObject* parent) : QObject(parent) {}
 
 TcpListener::~TcpListener()
@@ -79,7 +109,20 @@ bool TcpListener::listen(quint16 port, int backlog)
     close();
     m_error = Error::None;
     m_errorString.clear();
-    const int descriptor = listeningSocket(port, backlog);
+    int descriptor;
+    if (reservation && reservation->port == port) {
+        descriptor = reservation->descriptor;
+        errno = reservation->error;
+        reservation.reset();
+    } else {
+        descriptor = boundSocket(port);
+    }
+    if (descriptor >= 0 && ::listen(descriptor, backlog) < 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        descriptor = -1;
+    }
     if (descriptor < 0) {
         const int error = errno;
         m_error = error == EADDRINUSE                 ? Error::AddressInUse
@@ -106,12 +149,7 @@ void TcpListener::close()
 
 quint16 TcpListener::port() const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (m_descriptor < 0 || ::getsockname(m_descriptor, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-        return 0;
-    return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
-                                               : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    return portOf(m_descriptor);
 }
 
 void TcpListener::pauseAccepting()

@@ -45,7 +45,7 @@ class tst_Notificacoes : public QObject {
     std::unique_ptr<Sessao> session; // goes before its window, as in the program
     QString previousDir;
 
-    void receive(const QString& message) { session->despachante().Recebe(message); }
+    void receive(const QString& message) { session->dispatcher().Recebe(message); }
 
     static QVariant job(int code, const char* column)
     {
@@ -140,7 +140,7 @@ private Q_SLOTS:
         for (QWidget* p : window->Paineis())
             QCOMPARE(p->isVisible(), p->objectName() == panel);
         QCOMPARE(window->Button2D1->isVisible(), closeButton);
-        QVERIFY(session->despachante().Fila().isEmpty());
+        QVERIFY(session->dispatcher().Fila().isEmpty());
     }
 
     void promptShowsTheJob()
@@ -167,11 +167,11 @@ private Q_SLOTS:
         receive("1;815;3;primeiro.doc");
         receive("1;816;3;segundo.doc");
         QVERIFY(window->pnlMain->isVisible());
-        QCOMPARE(session->despachante().Fila(), (QStringList{"1;815;3;primeiro.doc", "1;816;3;segundo.doc"}));
+        QCOMPARE(session->dispatcher().Fila(), (QStringList{"1;815;3;primeiro.doc", "1;816;3;segundo.doc"}));
         window->close();
         receive("1;817;3;terceiro.doc");
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "primeiro.doc");
-        QCOMPARE(session->despachante().Fila(), (QStringList{"1;816;3;segundo.doc", "1;817;3;terceiro.doc"}));
+        QCOMPARE(session->dispatcher().Fila(), (QStringList{"1;816;3;segundo.doc", "1;817;3;terceiro.doc"}));
     }
 
     // Messages that arrive through the listener while a prompt waits queue behind it, and the waiting
@@ -182,8 +182,8 @@ private Q_SLOTS:
         receive("1;815;3;Contrato.doc");
         TestRows::costCentres({{20, "Compras"}});
         for (const char* message : {"1;816;3;a.doc", "4;817;3;b.doc", "2;816;3;c.doc"})
-            session->servidorChat()->ServidorChatClientRead(message);
-        QCOMPARE(session->despachante().Fila().size(), 3);
+            session->listener()->ServidorChatClientRead(message);
+        QCOMPARE(session->dispatcher().Fila().size(), 3);
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "Contrato.doc");
         QTRY_VERIFY(window->pnlCentroCusto->centroCusto->nome->findData(20) >= 0);
         QVERIFY(window->pnlCentroCustoObs->centroCusto->nome->findData(20) >= 0);
@@ -191,9 +191,9 @@ private Q_SLOTS:
         TestDatabase::exec("rename table centro_custo to centro_custo_fora");
         const auto restore =
             qScopeGuard([] { TestDatabase::exec("rename table centro_custo_fora to centro_custo"); });
-        session->servidorChat()->ServidorChatClientRead("1;815;3;d.doc");
+        session->listener()->ServidorChatClientRead("1;815;3;d.doc");
         QTRY_COMPARE(folder->logMessages().last(), QString::fromUtf8("Mensagem inválida: Exception"));
-        QCOMPARE(session->despachante().Fila().size(), 4);
+        QCOMPARE(session->dispatcher().Fila().size(), 4);
         QVERIFY(window->pnlCentroCusto->isVisible());
     }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QCOMPARE(window->TrayIcon->lastBalloonTitle(), "Aviso");
         QCOMPARE(window->TrayIcon->lastBalloonText(), QString::fromUtf8("Sua cota está acabando"));
-        QVERIFY(session->despachante().Fila().isEmpty());
+        QVERIFY(session->dispatcher().Fila().isEmpty());
         QVERIFY(window->Button2D1->isVisibleTo(window.get()));
         QVERIFY(window->pnlMain->isVisibleTo(window.get())); // the next showing is not an empty window
     }
@@ -234,7 +234,7 @@ private Q_SLOTS:
         receive(message);
         QVERIFY(!window->isVisible());
         QCOMPARE(folder->logMessages().last(), log);
-        QVERIFY(session->despachante().Fila().isEmpty());
+        QVERIFY(session->dispatcher().Fila().isEmpty());
         QVERIFY(window->pnlMain->isVisibleTo(window.get()));
         receive("1;816;3;seguinte.doc"); // the queue moves on
         QCOMPARE(window->pnlCentroCusto->impressao->documento->text(), "seguinte.doc");
@@ -308,7 +308,7 @@ private Q_SLOTS:
     void promptServedWhileTheQuotaWindowOpensStays()
     {
         QMetaObject::invokeMethod(
-            window.get(), [this] { session->servidorChat()->ServidorChatClientRead("1;815;3;Contrato.doc"); },
+            window.get(), [this] { session->listener()->ServidorChatClientRead("1;815;3;Contrato.doc"); },
             Qt::QueuedConnection);
         window->ConsultarCota1Click();
         QTest::qWait(50);
@@ -331,7 +331,7 @@ private Q_SLOTS:
         window->ConsultarCota1Click();
         QVERIFY(window->JanelaDeCota());
         QVERIFY(!window->isVisible());
-        QCOMPARE(session->despachante().Fila(), (QStringList{"4;815;3;Contrato.doc", "1;816;3;Depois.doc"}));
+        QCOMPARE(session->dispatcher().Fila(), (QStringList{"4;815;3;Contrato.doc", "1;816;3;Depois.doc"}));
         QCOMPARE(folder->logMessages().last(),
                  QString::fromUtf8("Mensagem devolvida à fila: 4;815;3;Contrato.doc"));
         window->JanelaDeCota()->close();
@@ -341,7 +341,7 @@ private Q_SLOTS:
 
         window->rocarusurio1Click(); // "Trocar usuário" takes the panel's place
         QVERIFY(window->pnlLogin->isVisible());
-        QCOMPARE(session->despachante().Fila().first(), "4;815;3;Contrato.doc");
+        QCOMPARE(session->dispatcher().Fila().first(), "4;815;3;Contrato.doc");
         QVERIFY(window->Button2D1->isVisible()); // no prompt holds the window now
         window->close();
         QTRY_VERIFY(window->pnlObservacao->isVisible());
@@ -358,7 +358,7 @@ private Q_SLOTS:
         window->pnlObservacao->edtObs->setFocus();
         window->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!window->isVisible());
-        QCOMPARE(session->despachante().Fila(), QStringList{"4;815;3;Contrato.doc"});
+        QCOMPARE(session->dispatcher().Fila(), QStringList{"4;815;3;Contrato.doc"});
 
         receive("1;816;3;Depois.doc"); // the prompt given back comes first
         QVERIFY(window->pnlObservacao->isVisible());
@@ -390,17 +390,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(!window->pnlCentroCusto->isVisibleTo(window.get()));
         QVERIFY(window->pnlMain->isVisibleTo(window.get()));
-        QCOMPARE(session->despachante().Fila(), QStringList{"1;815;3;Contrato.doc"});
+        QCOMPARE(session->dispatcher().Fila(), QStringList{"1;815;3;Contrato.doc"});
 
         window->TrayIconClick();
         QVERIFY(window->isVisible());
         QVERIFY(window->pnlCentroCusto->isVisible());
-        QVERIFY(session->despachante().Fila().isEmpty());
+        QVERIFY(session->dispatcher().Fila().isEmpty());
         boxes->answerNext(true);
         QTest::mouseClick(window->pnlCentroCusto->Button2DCentroCustoSim, Qt::LeftButton);
         QCOMPARE(job(815, "cod_centro_custo").toInt(), 7);
         QVERIFY(!window->isVisible());
-        QCOMPARE(session->despachante().Estado(), Despachante::EstadoDoPrompt::Nenhum);
+        QCOMPARE(session->dispatcher().Estado(), Despachante::EstadoDoPrompt::Nenhum);
         QCOMPARE(boxes->texts().filter("Confirma").size(),
                  2); // asked twice, the No and the Yes, not a third time
     }
@@ -424,7 +424,7 @@ private Q_SLOTS:
     void sessionEndStopsThePendingListRefresh()
     {
         receive("1;815;3;Contrato.doc");
-        session->servidorChat()->ServidorChatClientRead("1;816;3;a.doc");
+        session->listener()->ServidorChatClientRead("1;816;3;a.doc");
         const QStringList logBefore = folder->logMessages();
         session->Encerra();
         QVERIFY(!TestDatabase::dataModule().dbCorvelLane.isConnected());
@@ -646,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(boxes->texts(), QStringList{confirmation});
         QCOMPARE(written(), 0);
         QVERIFY(asked.panel->isVisible());
-        QCOMPARE(session->despachante().Fila(), next.isEmpty() ? QStringList() : QStringList{next});
+        QCOMPARE(session->dispatcher().Fila(), next.isEmpty() ? QStringList() : QStringList{next});
 
         boxes->answerNext(true);
         QTest::keyClick(asked.observation ? asked.observation : asked.code, Qt::Key_Return);
@@ -656,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(written(), 1);
 
         QCOMPARE(window->isVisible(), !nextPanel.isEmpty());
-        QVERIFY(session->despachante().Fila().isEmpty());
+        QVERIFY(session->dispatcher().Fila().isEmpty());
         QCOMPARE(window->Button2D1->isVisibleTo(window.get()), closeButton);
         if (nextPanel.isEmpty())
             return;

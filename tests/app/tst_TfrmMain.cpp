@@ -91,11 +91,11 @@ private Q_SLOTS:
         TestDatabase::disconnect();
         TfrmMain built(TestDatabase::dataModule());
         Sessao builtSession(TestDatabase::dataModule(), configuracaoDeTeste(), built);
-        QCOMPARE(builtSession.servidorChat()->Porta(), quint16(0));
+        QCOMPARE(builtSession.listener()->Porta(), quint16(0));
         QVERIFY(!TestDatabase::dataModule().dbCorvelLane.isConnected());
         QCOMPARE(built.Contexto(), nullptr);
         builtSession.Inicia();
-        QVERIFY(builtSession.servidorChat()->Porta() != 0);
+        QVERIFY(builtSession.listener()->Porta() != 0);
         QCOMPARE(built.Contexto()->CodUsuario(), 5);
     }
 

@@ -52,11 +52,21 @@ driver=$(key Driver)
 [ -f "$driver" ] && [[ "$driver" == */libmaodbc.so ]] || fail "Driver= is '$driver'"
 [ "$(key UsageCount)" = 1 ] || fail "configure twice counted $(key UsageCount) installs"
 getcap "$root/corvellane" | grep -q 'cap_net_bind_service=ep' || fail "no port-900 right: $(getcap "$root/corvellane")"
-[ "$(stat -c %a "$root/Log.txt")" = 666 ] || fail "Log.txt mode is $(stat -c %a "$root/Log.txt")"
+[ "$(stat -c '%a %U' "$root/Log.txt")" = "622 root" ] || fail "Log.txt is $(stat -c '%a %U' "$root/Log.txt")"
 echo "kept" >"$root/Log.txt"
 "$setup" configure
 [ "$(cat "$root/Log.txt")" = kept ] || fail "configure emptied an existing log"
-pass "configure: driver registered once with our Setup=, port-900 right, a log every user can append to"
+pass "configure: driver registered once with our Setup=, port-900 right, a log users append to and only root reads"
+
+# The log's mode at an upgrade, which repeats configure: an administrator's stays, and the 0666 of earlier
+# versions is tightened.
+for change in "600 600" "640 640" "620 620" "666 622"; do
+  read -r before after <<<"$change"
+  chmod "$before" "$root/Log.txt"
+  "$setup" configure
+  [ "$(stat -c %a "$root/Log.txt")" = "$after" ] || fail "configure made Log.txt $before into $(stat -c %a "$root/Log.txt")"
+done
+pass "configure keeps a mode an administrator gave Log.txt, and tightens the 0666 of earlier versions to 0622"
 
 # 2. Removal takes the registration and leaves the data sources alone.
 "$setup" unconfigure

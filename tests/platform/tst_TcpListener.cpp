@@ -208,6 +208,37 @@ private Q_SLOTS:
         QVERIFY(second.listen(port, 16)); // the closed port is free at once
         QCOMPARE(second.error(), TcpListener::Error::None);
     }
+
+    void aReservedPortIsTakenByTheFirstListenOnIt()
+    {
+        const quint16 reserved = TcpListener::reserve(0);
+        QVERIFY(reserved != 0);
+        TcpListener first;
+        QVERIFY(first.listen(0, 16));
+        QCOMPARE(first.port(), reserved);
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, reserved);
+        QVERIFY(client.waitForConnected(5000));
+
+        TcpListener next; // the reservation was taken: this one binds a port of its own
+        QVERIFY(next.listen(0, 16));
+        QVERIFY(next.port() != reserved);
+    }
+
+    void aReservationThatFailedFailsItsListenForTheSameReason()
+    {
+        // Reserved while another program held the port: its listen() reports that, even once the port
+        // is free, since a process that gave up its rights since could not bind it again (and would
+        // report the wrong reason).
+        const quint16 port = listener->port();
+        QCOMPARE(TcpListener::reserve(port), quint16(0));
+        listener->close();
+        TcpListener late;
+        QVERIFY(!late.listen(port, 16));
+        QCOMPARE(late.error(), TcpListener::Error::AddressInUse);
+        QVERIFY(!late.errorString().isEmpty());
+        QVERIFY(late.listen(port, 16)); // only the first listen() on the port is the reserved one
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TcpListener)

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The demo on a machine without a display: the agent runs on a virtual one, the screenshot is
-# written, the run ends with status 0 and leaves nothing running.
+# The demo on a machine without a display, on the demo's database and account as scripts/demo lays
+# them out: the agent runs on a virtual one, shows the demo user's figures, the screenshot is written,
+# the run ends with status 0 and leaves nothing running.
 set -euo pipefail
 headless=$1
 binary=$2
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
+
+# What scripts/demo loads, on the test server the fixture started.
+"$CORVELLANE_TESTDB_SCRIPT" sql CORVELLANE -e "DELETE FROM impressoes; DELETE FROM modp; DELETE FROM usuario;
+  DELETE FROM inicializacao; DELETE FROM politica; DELETE FROM grupo; DELETE FROM impressora;
+  DELETE FROM status_impressao; DELETE FROM centro_custo; DELETE FROM instancia;"
+"$CORVELLANE_TESTDB_SCRIPT" sql CORVELLANE <"$repo/db/demo.sql"
+"$repo/scripts/demo-user" | "$CORVELLANE_TESTDB_SCRIPT" sql CORVELLANE
 
 mkdir -p "$work/agent"
 cp "$binary" "$work/agent/corvellane"
@@ -47,4 +56,13 @@ for outside in "$((left - 1)) $top" "$left $((top - 1))" "$((right + 1)) $bottom
   pixel_near $outside 19 65 158 && fail "the panel reaches past its docked place at $outside"
 done
 pixel_near $((left + 2 + 20)) $((top + 2 + 25)) 16 67 158 || fail "the panel's header shows no logo"
-echo "PASS: the demo without a display ends with 0, a screenshot of the docked panel and nothing left running"
+
+# The demo user's panel, not the login panel: their code and login, the monthly quota of 500 and the
+# 188 pages left, read off the screenshot's pixels (the OCR drops accents: "Usuário" reads "Usuario").
+convert "$work/demo.png" -crop "254x185+$left+$top" -resize 400% -colorspace Gray "$work/panel.png"
+# Read as one block of lines, so that each figure stays beside its caption; blanks do not count.
+panel=$(OMP_THREAD_LIMIT=1 tesseract "$work/panel.png" - --psm 6 2>/dev/null | tr -d ' \n')
+for expected in "Usuario:10-$(id -un)" "Cota:500" "Restante:188"; do
+  [[ $panel == *"$expected"* ]] || fail "the panel does not read \"$expected\": $panel"
+done
+echo "PASS: the demo without a display shows the demo user's figures, ends with 0, leaves a screenshot of the docked panel and nothing running"

@@ -61,7 +61,7 @@ for _ in $(seq 1 100); do
   has_window Error && saw_box=yes
   sleep 0.1
 done
-wait_exit 10
+wait_exit 1
 [ "$rc" = 0 ] || fail "cancel: exit code $rc"
 [ "$saw_box" = no ] || fail "cancel: an error box was shown"
 [ -s "$config/odbc.ini" ] && fail "cancel: odbc.ini was written: $(cat "$config/odbc.ini")"

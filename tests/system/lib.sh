@@ -169,14 +169,10 @@ stop_agent() {
   [ "$rc" = 0 ] || fail "${2:+$2: }SIG$1 gave exit code $rc"
 }
 
-# wait_exit [SECONDS]: waits for the agent to end (killing it after the time) and sets $rc.
+# wait_exit [SECONDS]: waits for the agent to end (killing it after the time, 20 s unless given) and
+# sets $rc.
 wait_exit() {
-  local waited=0
-  while kill -0 "$agent_pid" 2>/dev/null && [ "$waited" -lt "${1:-200}" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  kill -0 "$agent_pid" 2>/dev/null && kill -KILL "$agent_pid"
+  wait_for "${1:-20}" eval '! kill -0 "$agent_pid" 2>/dev/null' || kill -KILL "$agent_pid" 2>/dev/null || true
   rc=0
   wait "$agent_pid" || rc=$?
   agent_pid=

@@ -37,7 +37,7 @@ click_at "$main" 239 10 # the header's "X"
 wait_hidden 'CorvelLane 1.27' || fail "X did not hide the window"
 xfce4-session-logout --logout --fast &
 cleanup_steps+=("kill $! 2>/dev/null")
-wait_exit 300
+wait_exit 30
 [ "$rc" = 0 ] || fail "the log-out ended the agent with exit code $rc"
 [ "$(log_lines)" = 0 ] || fail "the log-out was logged: $(cat "$work/agent/Log.txt")"
 wait_for 30 eval '! kill -0 $session_pid 2>/dev/null' || fail "the session did not end after the agent"
