@@ -94,10 +94,11 @@ if [ "$mode" = x11 ]; then
         }
         END { if (n >= 10) print left + int(sx / n), top + int(sy / n) }'
   }
+  # The tray draws an item some time after it learns of it.
   click_tray_icon() {
     local spot
-    spot=$(tray_icon_centre)
-    [ -n "$spot" ] || { screenshot plasma-x11-panel; fail "no icon of the agent's to be seen in Plasma's panel"; }
+    wait_for 10 eval 'spot=$(tray_icon_centre) && [ -n "$spot" ]' ||
+      { screenshot plasma-x11-panel; fail "no icon of the agent's to be seen in Plasma's panel"; }
     xdotool mousemove ${spot% *} ${spot#* } click 1
   }
   expect_activation_docks "a click on the icon in Plasma's panel" click_tray_icon
