@@ -7,16 +7,20 @@
 source "$(dirname "$0")/desktop.sh"
 desktop_needs gnome-shell:gnome-shell \
   /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com:gnome-shell-extension-appindicator \
-  Xwayland:xwayland dbus-daemon:dbus-daemon gdbus:libglib2.0-bin gsettings:libglib2.0-bin xprop:x11-utils \
+  Xwayland:xwayland dbus-daemon:dbus-daemon gdbus:libglib2.0-bin dconf:dconf-cli xprop:x11-utils \
   xdotool:xdotool
 enter_desktop_sandbox "$@"
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/statusnotifier.sh"
 desktop_session
 
-# The extension is on before the shell starts, as a site's dconf default has it at log-in.
-gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
-gsettings set org.gnome.shell disable-user-extensions false
+# The extension is on for every user as the README has an administrator turn it on: a default of the
+# system's dconf database (here in a private /etc/dconf, so this machine's stays as it is).
+mount -t tmpfs tmpfs /etc/dconf
+mkdir -p /etc/dconf/profile /etc/dconf/db/local.d
+printf 'user-db:user\nsystem-db:local\n' >/etc/dconf/profile/user
+printf '[org/gnome/shell]\nenabled-extensions=[%s]\n' "'ubuntu-appindicators@ubuntu.com'" >/etc/dconf/db/local.d/00-appindicator
+dconf update
 gnome-shell --headless --wayland --virtual-monitor 1280x800 >"$work/shell.log" 2>&1 &
 shell_pid=$!
 cleanup_steps+=("kill $shell_pid; wait $shell_pid 2>/dev/null")
