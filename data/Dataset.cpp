@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 
+#include <QDate>
+
 namespace {
 
 bool matches(const QVariant& value, Dataset::FieldKind kind)

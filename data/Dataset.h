@@ -2,7 +2,11 @@
 
 #include "OdbcConnection.h"
 #include "ParameterMarkers.h"
+#include "ResultSet.h"
 
+#include <QList>
+#include <QString>
+#include <QVariant>
 #include <optional>
 
 // A query bound to the shared connection: its text with named markers, one value per marker, and once

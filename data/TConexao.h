@@ -2,6 +2,9 @@
 
 #include "Dataset.h"
 
+#include <QList>
+#include <QString>
+#include <QVariant>
 #include <memory>
 
 // The connection wrapper and the three query helpers through which the user context issues its

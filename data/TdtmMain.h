@@ -3,6 +3,7 @@
 #include "FonteDeDados.h"
 #include "OdbcConnection.h"
 
+#include <QString>
 #include <functional>
 
 // The data module: the agent's one database connection. main makes it and hands it to whoever needs

@@ -1,5 +1,7 @@
 #include "DisplayPlatform.h"
 
+#include <QtGlobal>
+
 namespace DisplayPlatform {
 
 QByteArray preferred(const QByteArray& chosenPlatform, const QByteArray& xDisplay)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Whole writes to files, as the log and the queue's snapshots need them. A file that is created is

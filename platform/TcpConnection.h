@@ -2,6 +2,7 @@
 
 #include "NetworkAddress.h"
 
+#include <QByteArray>
 #include <QObject>
 
 class QSocketNotifier;

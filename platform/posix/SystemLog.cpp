@@ -3,6 +3,7 @@
 #include "AccountName.h"
 #include "Clock.h"
 
+#include <QByteArray>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>

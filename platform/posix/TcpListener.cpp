@@ -1,8 +1,10 @@
 #include "TcpListener.h"
 
+#include "NetworkAddress.h"
 #include "TcpConnection.h"
 
 #include <QSocketNotifier>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>

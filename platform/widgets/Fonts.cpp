@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include <QStringList>
+
 namespace {
 
 QFont withFallbacks(const char* family, bool bold)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QStringList>
 
 // Decodes the installation's JPEG pictures with libjpeg. A damaged picture is an AppError naming the

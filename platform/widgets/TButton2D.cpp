@@ -2,6 +2,9 @@
 
 #include "TButton2DAccessible.h"
 
+#include <QAccessible>
+#include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
