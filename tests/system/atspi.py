@@ -40,9 +40,18 @@ def actions(obj):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+# Newer at-spi2-core (Debian 13) calls a push button "button"; the tests name each role one way, whatever
+# the release, by the role itself rather than by the library's name for it.
+STABLE_ROLE_NAMES = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_name(obj):
+    return STABLE_ROLE_NAMES.get(obj.getRole(), obj.getRoleName())
+
+
 def find(app, role, name):
     for obj in walk(app):
-        if obj.getRoleName() == role and obj.name == name:
+        if role_name(obj) == role and obj.name == name:
             return obj
     sys.exit("no showing %s named %r" % (role, name))
 
@@ -52,7 +61,7 @@ def main():
     app = application(pid)
     if command == "dump":
         for obj in walk(app):
-            print("%s|%s|%s" % (obj.getRoleName(), obj.name, ",".join(actions(obj))))
+            print("%s|%s|%s" % (role_name(obj), obj.name, ",".join(actions(obj))))
     elif command == "text":
         field = find(app, args[1] if len(args) > 1 else "text", args[0])
         print(field.queryText().getText(0, -1))

@@ -276,7 +276,7 @@ private Q_SLOTS:
 
         Installation::job(101, march(4), 1);
         panel->show();
-        QApplication::setActiveWindow(panel.get());
+        panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel.get()));
         panel->Button2D3->setFocus(); // the focus starts elsewhere
         run(start, end);
