@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The agent under KDE Plasma 5.27, whose system tray hosts StatusNotifier items through kded5's watcher:
+# The agent under KDE Plasma (5.27 on Debian 12), whose system tray hosts StatusNotifier items through
+# kded's watcher:
 # plasma.sh PROGRAM x11 runs kwin_x11 on a virtual X display, where a real click on the icon in the
 # bottom panel is the user's; plasma.sh PROGRAM wayland runs kwin_wayland with Xwayland, the agent on
 # X11 there as in any Wayland session, and the host's Activate call stands for the click, since no
@@ -9,10 +10,13 @@ source "$(dirname "$0")/desktop.sh"
 mode=${2:-}
 case "$mode" in
   x11) desktop_needs kwin_x11:kwin-x11 Xvfb:xvfb ;;
-  wayland) desktop_needs kwin_wayland:kwin-wayland "$(echo /usr/lib/*/qt5/plugins/platforms/libqwayland-generic.so)":qtwayland5 Xwayland:xwayland ;;
+  wayland) desktop_needs kwin_wayland:kwin-wayland Xwayland:xwayland ;;
   *) echo "usage: plasma.sh PROGRAM x11|wayland" >&2 && exit 2 ;;
 esac
-desktop_needs plasmashell:plasma-workspace kded5:kded5 /usr/share/plasma/plasmoids/org.kde.plasma.systemtray:plasma-workspace \
+# Plasma 5's daemon is kded5, Plasma 6's kded6.
+kded=kded5
+! command -v kded6 >/dev/null 2>&1 || kded=kded6
+desktop_needs plasmashell:plasma-workspace "$kded:plasma-workspace" /usr/share/plasma/plasmoids/org.kde.plasma.systemtray:plasma-workspace \
   /usr/share/plasma/shells/org.kde.plasma.desktop:plasma-desktop dbus-daemon:dbus-daemon gdbus:libglib2.0-bin \
   xprop:x11-utils xdotool:xdotool import:imagemagick
 enter_desktop_sandbox "$@"
@@ -20,8 +24,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/statusnotifier.sh"
 desktop_session
 
-# kded5 loads the StatusNotifier watcher only in a session that says it is KDE's.
-export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 KDE_SESSION_UID=$(id -u) DESKTOP_SESSION=plasma
+# kded loads the StatusNotifier watcher only in a session that says it is KDE's.
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#kded} KDE_SESSION_UID=$(id -u) DESKTOP_SESSION=plasma
 session_variables=(DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP KDE_FULL_SESSION
   KDE_SESSION_VERSION KDE_SESSION_UID DESKTOP_SESSION HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME
   XDG_CACHE_HOME NO_AT_BRIDGE)
@@ -60,7 +64,7 @@ else
   # The desktop's own programs are Wayland clients; the agent is not (it docks through X11).
   shell_platform=(env QT_QPA_PLATFORM=wayland)
 fi
-"${shell_platform[@]}" kded5 >"$work/kded.log" 2>&1 &
+"${shell_platform[@]}" "$kded" >"$work/kded.log" 2>&1 &
 started kded $!
 "${shell_platform[@]}" plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
 started plasmashell $!
@@ -73,8 +77,8 @@ wait_for 60 panel_up || fail "Plasma's panel reserved nothing: the work area is 
 seed_installation
 start_agent "$ODBCSYSINI"
 main=$(wait_visible 'CorvelLane 1.27' 30) || fail "no main window"
-use_item "$agent_pid" || fail "the agent registered no item with kded5's watcher: $(registered_items)"
-pass "the agent's item is registered with kded5's watcher"
+use_item "$agent_pid" || fail "the agent registered no item with $kded's watcher: $(registered_items)"
+pass "the agent's item is registered with $kded's watcher"
 
 expect_item_tooltip_and_menu
 if [ "$mode" = x11 ]; then
