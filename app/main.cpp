@@ -13,6 +13,7 @@
 #include "Termination.h"
 #include "TfrmDadosConexao.h"
 #include "TfrmMain.h"
+#include "TrayImages.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
 
     DisplayPlatform::choose();
     QApplication app(argc, argv);
+    // Every window, boxes included: task managers, window switchers and the urgency hint show it, not X's.
+    QApplication::setWindowIcon(TrayImages::icon(0));
     MessageBoxWindows::install();
     // The agent's windows are drawn in "MS Sans Serif", 11 px; so are its boxes and menus, as on the
     // desktops the agent comes from. It also spares loading the desktop's own face at start-up: a line

@@ -15,14 +15,7 @@ wait_for 60 watcher_up || fail "the panel's StatusNotifier watcher never came"
 
 start_agent "$ODBCSYSINI"
 main=$(wait_visible 'CorvelLane 1.27' 30) || fail "no main window"
-wait_for 20 item_of "$agent_pid" >/dev/null || fail "the agent registered no item: $(registered_items)"
-item=$(item_of "$agent_pid")
-service=${item%%/*}
-item_get() {
-  gdbus call --session -d "$service" -o /StatusNotifierItem -m org.freedesktop.DBus.Properties.Get \
-    org.kde.StatusNotifierItem "$1"
-}
-item_call() { gdbus call --session -d "$service" -o /StatusNotifierItem -m "org.kde.StatusNotifierItem.$1" 0 0; }
+use_item "$agent_pid" || fail "the agent registered no item: $(registered_items)"
 pass "the agent registers an item with the panel's watcher"
 
 # 1. The tooltip holds the user and the pages left from the start, with no mouse move.
@@ -53,26 +46,21 @@ dbus-monitor --session "type='method_call',interface='org.kde.StatusNotifierItem
   >"$work/activations" 2>/dev/null &
 monitor=$!
 cleanup_steps+=("kill $monitor")
-sleep 0.5
+# Once it listens, dbus-monitor reports that it gave up the name the bus gave it.
+wait_for 10 grep -q 'member=NameLost' "$work/activations" || fail "dbus-monitor did not start listening"
+activations() { grep -c 'member=Activate' "$work/activations"; }
 xdotool mousemove $((icon_x + 4)) 13 click --repeat 2 --delay 80 1
-wait_visible 'CorvelLane 1.27' >/dev/null || fail "a double click on the item did not bring the window up"
-sleep 0.5
-kill "$monitor"
-[ "$(grep -c 'member=Activate' "$work/activations")" = 2 ] ||
-  fail "the panel made $(grep -c 'member=Activate' "$work/activations") Activate calls for a double click"
+wait_for 10 eval '[ "$(activations)" -ge 2 ]' || fail "the panel made $(activations) Activate calls for a double click"
+main=$(wait_visible 'CorvelLane 1.27') || fail "a double click on the item did not bring the window up"
+wait_for 10 size_is "$main" 254 185 || fail "after a double click the panel is $(geometry "$main")"
+# The window comes after the double-click time, by which a third call would have come as well.
+[ "$(activations)" = 2 ] || fail "the panel made $(activations) Activate calls for a double click"
 pass "a double click is two Activate calls from the panel; the window comes up"
 
 # 4. The menu's three entries, through the host's menu protocol.
-menu=$(item_get Menu | grep -o "'/[^']*'" | tr -d "'")
-layout=$(gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.GetLayout 0 -- -1 '@as []')
-entry_id() { echo "$layout" | grep -o "([0-9]*, {[^}]*'label': <'$1'>" | grep -o '^([0-9]*' | tr -d '('; }
 for label in 'Consultar Cota' 'Relatório' 'Trocar usuário'; do
-  [ -n "$(entry_id "$label")" ] || fail "the menu has no entry '$label': $layout"
+  [ -n "$(menu_entry "$label")" ] || fail "the menu has no entry '$label': $(menu_layout)"
 done
-click_menu() {
-  gdbus call --session -d "$service" -o "$menu" -m com.canonical.dbusmenu.Event "$(entry_id "$1")" clicked \
-    '<int32 0>' 0 >/dev/null
-}
 
 click_menu 'Consultar Cota'
 wait_visible 'Consulta Cota' >/dev/null || fail "'Consultar Cota' opened no quota window"
@@ -82,19 +70,29 @@ pass "'Consultar Cota' opens the quota window"
 click_menu 'Relatório'
 main=$(wait_visible 'CorvelLane 1.27') || fail "'Relatório' did not bring the window up"
 shows_report() { window_text "$main" | tr '\n' ' ' | grep -Eq 'intervalo de datas.*Visualizar'; }
-wait_for 10 shows_report || fail "after 'Relatório' the window reads: $(window_text "$main")"
+wait_for 10 shows_report || {
+  screenshot statusnotifier-relatorio
+  fail "after 'Relatório' the window ($(geometry "$main")) reads: $(window_text "$main")"
+}
 screenshot statusnotifier-relatorio
 pass "'Relatório' brings the window up on the report panel"
 
 click_menu 'Trocar usuário'
 main=$(wait_visible 'CorvelLane 1.27') || fail "'Trocar usuário' did not bring the window up"
-sleep 0.3
+shows_login() { window_text "$main" | grep -q 'efetuar o login'; }
+wait_for 10 shows_login || fail "after 'Trocar usuário' the window reads: $(window_text "$main")"
+# A menu pick is the user's act: the login panel takes the keyboard, and what is typed next is the login.
+wait_for 10 eval '[ "$(xdotool getwindowfocus)" = "$main" ]' || fail "the login panel did not take the keyboard"
 xdotool type --delay 20 'ninguem'
 xdotool key Tab type --delay 20 'errada'
 xdotool key Return
-wait_visible CorvelLane >/dev/null || fail "the login panel did not take the typed login"
+box=$(wait_visible CorvelLane) || fail "the login panel did not take the typed login"
+box_reads() { window_text "$box" | grep -Eq 'Usu.rio ou senha inv.lido'; }
+wait_for 10 box_reads || fail "after a wrong password the box reads: $(window_text "$box")"
 screenshot statusnotifier-login
-pass "'Trocar usuário' shows the login panel, which answers a wrong password"
+xdotool windowfocus --sync "$box" key Return
+wait_hidden CorvelLane || fail "the box stayed after OK"
+pass "'Trocar usuário' shows the login panel, which refuses a wrong password"
 
 stop_agent TERM
 pass "SIGTERM ends the agent with 0"
