@@ -87,13 +87,15 @@ struct ParameterBuffer {
 constexpr int IntegerTypes[] = {QMetaType::Int,  QMetaType::UInt,  QMetaType::LongLong, QMetaType::ULongLong,
                                 QMetaType::Long, QMetaType::Short, QMetaType::Bool};
 
-// Whether the data source's own entry sets the key, looked up as the driver looks it up (the user's
-// data sources, then the system's).
-bool dataSourceSets(const QString& dataSource, const QString& key)
+// What the data source's own entry sets the key to, looked up as the driver looks it up (the user's
+// data sources, then the system's); empty when it does not set it.
+QString dataSourceValue(const QString& dataSource, const QString& key)
 {
     char value[64] = {};
-    return SQLGetPrivateProfileString(dataSource.toLocal8Bit().constData(), key.toLatin1().constData(), "",
-                                      value, sizeof value, "ODBC.INI") > 0;
+    const int size =
+        SQLGetPrivateProfileString(dataSource.toLocal8Bit().constData(), key.toLatin1().constData(), "",
+                                   value, sizeof value, "ODBC.INI");
+    return size > 0 ? QString::fromLocal8Bit(value, size) : QString();
 }
 
 struct FreeStatement {
@@ -348,7 +350,7 @@ void OdbcConnection::connect()
         // OPTION=2: report rows matched, not rows changed, so an update that writes the values a row
         // already holds still counts as done.
         const QString full = ConnectionString::withTimeLimits(
-            odbcText + QStringLiteral(";OPTION=2;CHARSET=utf8mb4"), dataSourceSets);
+            odbcText + QStringLiteral(";OPTION=2;CHARSET=utf8mb4"), dataSourceValue);
         SQLWCHAR completed[1024];
         SQLSMALLINT completedLength = 0;
         if (!SQL_SUCCEEDED(SQLDriverConnectW(connection, nullptr, wide(full), SQL_NTS, completed, 1024,
