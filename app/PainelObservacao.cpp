@@ -19,6 +19,7 @@ PainelObservacao::PainelObservacao(RespostasDosPrompts& respostas, QWidget* pare
     Button2DEnviarObs =
         BotaoEnviar("Button2DEnviarObs", QRect(173, 98, 68, 21), [this] { Button2DEnviarObsClick(); });
     Button2DEnviarObs->setToolTip(QStringLiteral("Visualizar Relatório"));
+    Button2DEnviarObs->setAccessibleDescription(QStringLiteral("Envia a observação")); // not the hint's text
     EnviaComEnter({edtObs});
     RespostaEm(edtObs);
 }
