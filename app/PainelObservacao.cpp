@@ -17,6 +17,7 @@ PainelObservacao::PainelObservacao(QWidget* parent) : PainelPrompt("pnlObservaca
     Button2DEnviarObs =
         BotaoEnviar("Button2DEnviarObs", QRect(173, 98, 68, 21), [this] { Button2DEnviarObsClick(); });
     Button2DEnviarObs->setToolTip(QStringLiteral("Visualizar Relatório"));
+    Button2DEnviarObs->setAccessibleDescription(QStringLiteral("Envia a observação")); // not the hint's text
     EnviaComEnter({edtObs});
     RespostaEm(edtObs);
 }

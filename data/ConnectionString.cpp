@@ -3,6 +3,8 @@
 #include "AppError.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -14,6 +16,58 @@ QString keyOf(const QString& entry)
 bool isKey(const QString& key, const char* name)
 {
     return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The entries of an ODBC text: parted by ';', except within a value in braces, which may hold one.
+QStringList odbcEntries(const QString& text)
+{
+    QStringList entries;
+    QString entry;
+    bool braced = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (braced) {
+            entry += c;
+            if (c == u'}') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'}')
+                    entry += text.at(++i);
+                else
+                    braced = false;
+            }
+        } else if (c == u';') {
+            if (!entry.isEmpty())
+                entries.append(entry);
+            entry.clear();
+        } else {
+            braced =
+                c == u'{' && entry.contains(u'=') && entry.mid(entry.indexOf(u'=') + 1).trimmed().isEmpty();
+            entry += c;
+        }
+    }
+    if (!entry.isEmpty())
+        entries.append(entry);
+    return entries;
+}
+
+// An entry's value as the driver manager and the driver take it: without the blanks around it, and
+// without the braces ODBC allows around any value ("DSN={CorvelLane}", "}}" standing for "}").
+QString valueOf(const QString& entry)
+{
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {};
+    QString value = entry.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('{')) && value.endsWith(QLatin1Char('}')))
+        value = value.mid(1, value.size() - 2).replace(QLatin1String("}}"), QLatin1String("}"));
+    return value;
+}
+
+// Whether the driver keeps a time limit of that value: it reads a whole number of seconds, and takes 0
+// (or what is not a number) as no limit at all.
+bool isLimit(const QString& value)
+{
+    bool number = false;
+    return value.toInt(&number) > 0 && number;
 }
 
 } // namespace
@@ -32,8 +86,9 @@ QString toOdbc(const QString& ado)
         if (is("Provider") || is("Persist Security Info"))
             continue;
         if (is("Data Source") || is("DSN")) {
-            odbc.append(QStringLiteral("DSN=") + value);
-            hasDataSource = !value.isEmpty();
+            // The driver manager looks the name up as it stands: " CorvelLane" is no data source.
+            odbc.append(QStringLiteral("DSN=") + value.trimmed());
+            hasDataSource = !valueOf(entry).isEmpty();
         } else if (is("User ID") || is("UID")) {
             odbc.append(QStringLiteral("UID=") + value);
         } else if (is("Password") || is("PWD")) {
@@ -61,20 +116,31 @@ QString withoutPassword(const QString& connectionString)
 
 QString
 withTimeLimits(const QString& odbc,
-               const std::function<bool(const QString& dataSource, const QString& key)>& dataSourceSets)
+               const std::function<QString(const QString& dataSource, const QString& key)>& dataSourceValue)
 {
-    QStringList keys;
+    const QStringList entries = odbcEntries(odbc);
     QString dataSource;
-    for (const QString& entry : odbc.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        keys.append(keyOf(entry));
-        if (isKey(keys.last(), "DSN"))
-            dataSource = entry.mid(entry.indexOf(QLatin1Char('=')) + 1);
+    for (const QString& entry : entries) {
+        if (isKey(keyOf(entry), "DSN"))
+            dataSource = valueOf(entry);
     }
-    QString text = odbc;
+    // What the text sets itself, unless it turns a limit off.
+    QStringList kept;
+    QStringList keys;
+    for (const QString& entry : entries) {
+        const QString key = keyOf(entry);
+        const bool limit = std::any_of(std::begin(TimeLimits), std::end(TimeLimits),
+                                       [&key](const TimeLimit& l) { return isKey(key, l.key); });
+        if (limit && !isLimit(valueOf(entry)))
+            continue;
+        kept.append(entry);
+        keys.append(key);
+    }
+    QString text = kept.join(QLatin1Char(';'));
     for (const TimeLimit& limit : TimeLimits) {
         const QString key = QLatin1String(limit.key);
         if (!keys.contains(key, Qt::CaseInsensitive) &&
-            (dataSource.isEmpty() || !dataSourceSets(dataSource, key)))
+            (dataSource.isEmpty() || !isLimit(dataSourceValue(dataSource, key).trimmed())))
             text += QLatin1Char(';') + key + QLatin1Char('=') + QString::number(limit.seconds);
     }
     return text;

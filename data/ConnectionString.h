@@ -32,9 +32,12 @@ struct TimeLimit {
 inline constexpr TimeLimit TimeLimits[] = {{"CONN_TIMEOUT", 5}, {"READ_TIMEOUT", 10}, {"WRITE_TIMEOUT", 10}};
 
 // The ODBC text with each time limit appended that neither the text itself nor its data source
-// (dataSourceSets, asked with the DSN's name and the key) sets: an administrator's own value wins.
+// (dataSourceValue: what the section of the DSN's name, braces and blanks taken off, sets the key to,
+// empty when nothing) sets: an administrator's own value wins. A limit set to 0, or to what is not a
+// whole number, counts as not set, since the driver would keep no limit at all: the text's own entry
+// of it is dropped, and the agent's limit goes in its place.
 QString
 withTimeLimits(const QString& odbcConnectionString,
-               const std::function<bool(const QString& dataSource, const QString& key)>& dataSourceSets);
+               const std::function<QString(const QString& dataSource, const QString& key)>& dataSourceValue);
 
 } // namespace ConnectionString

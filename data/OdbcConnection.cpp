@@ -18,12 +18,6 @@ namespace {
 // is found at once, and reconnecting then is right. The driver's time limits are whole seconds.
 constexpr qint64 stalledAfterMs = 1000;
 
-// After a stall the agent does not wait on the server again for this long: the notifications that
-// queued up on port 900 behind one wait, read in one go right after it, fail at once (they stay
-// queued) instead of each waiting out the limit again. A person's next action comes later and tries
-// again.
-constexpr qint64 restAfterStallMs = 1000;
-
 // The server's "Too many connections": it is up, but has no room for one more client.
 constexpr int serverFullCode = 1040;
 
@@ -93,13 +87,15 @@ struct ParameterBuffer {
 constexpr int IntegerTypes[] = {QMetaType::Int,  QMetaType::UInt,  QMetaType::LongLong, QMetaType::ULongLong,
                                 QMetaType::Long, QMetaType::Short, QMetaType::Bool};
 
-// Whether the data source's own entry sets the key, looked up as the driver looks it up (the user's
-// data sources, then the system's).
-bool dataSourceSets(const QString& dataSource, const QString& key)
+// What the data source's own entry sets the key to, looked up as the driver looks it up (the user's
+// data sources, then the system's); empty when it does not set it.
+QString dataSourceValue(const QString& dataSource, const QString& key)
 {
     char value[64] = {};
-    return SQLGetPrivateProfileString(dataSource.toLocal8Bit().constData(), key.toLatin1().constData(), "",
-                                      value, sizeof value, "ODBC.INI") > 0;
+    const int size =
+        SQLGetPrivateProfileString(dataSource.toLocal8Bit().constData(), key.toLatin1().constData(), "",
+                                   value, sizeof value, "ODBC.INI");
+    return size > 0 ? QString::fromLocal8Bit(value, size) : QString();
 }
 
 struct FreeStatement {
@@ -312,6 +308,7 @@ private:
 
 OdbcConnection::OdbcConnection()
 {
+    m_clock.start();
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(PrepareWhenQuietMs);
     m_quiet.callOnTimeout([this] { prepareWhileQuiet(); });
@@ -353,7 +350,7 @@ void OdbcConnection::connect()
         // OPTION=2: report rows matched, not rows changed, so an update that writes the values a row
         // already holds still counts as done.
         const QString full = ConnectionString::withTimeLimits(
-            odbcText + QStringLiteral(";OPTION=2;CHARSET=utf8mb4"), dataSourceSets);
+            odbcText + QStringLiteral(";OPTION=2;CHARSET=utf8mb4"), dataSourceValue);
         SQLWCHAR completed[1024];
         SQLSMALLINT completedLength = 0;
         if (!SQL_SUCCEEDED(SQLDriverConnectW(connection, nullptr, wide(full), SQL_NTS, completed, 1024,
@@ -412,20 +409,23 @@ void OdbcConnection::ensureAlive(bool mustBeSeenAlive)
     if (m_connection && mustBeSeenAlive && connectionDead()) {
         disconnect();
         if (asked.elapsed() >= stalledAfterMs)
-            m_stalled.start();
+            m_backoff.stalled(m_clock.elapsed());
     }
     if (m_connection)
         return;
-    if (m_stalled.isValid() && !m_stalled.hasExpired(restAfterStallMs))
+    // The notifications that queued up on port 900 behind a wait, read in one go right after it, fail
+    // at once (they stay queued) instead of each waiting out the limit again.
+    if (m_backoff.resting(m_clock.elapsed()))
         throw notReachable(DatabaseError(QStringLiteral("o servidor não respondeu no tempo limite"),
                                          QStringLiteral("08S01")));
     asked.start();
     try {
+        // A server that lets the agent connect and then sits on its statements is still stalled: only
+        // a statement's answer ends the rests (run).
         connect();
-        m_stalled.invalidate();
     } catch (const DatabaseError& error) {
         if (asked.elapsed() >= stalledAfterMs)
-            m_stalled.start();
+            m_backoff.stalled(m_clock.elapsed());
         throw notReachable(error);
     }
 }
@@ -458,7 +458,7 @@ void* OdbcConnection::prepared(const QString& sql)
 void OdbcConnection::prepareWhileQuiet() noexcept
 {
     // Nobody waits on this, so it never connects, and leaves a server that just stalled alone.
-    if (!m_connection || (m_stalled.isValid() && !m_stalled.hasExpired(restAfterStallMs)))
+    if (!m_connection || m_backoff.resting(m_clock.elapsed()))
         return;
     const QStringList texts = m_toPrepare.mid(qMax<qsizetype>(0, m_toPrepare.size() - MaxPreparedStatements));
     m_toPrepare.clear();
@@ -475,7 +475,7 @@ void OdbcConnection::prepareWhileQuiet() noexcept
             disconnect();
             m_toPrepare.clear();
             if (waited.elapsed() >= stalledAfterMs)
-                m_stalled.start();
+                m_backoff.stalled(m_clock.elapsed());
             return;
         }
     }
@@ -496,7 +496,8 @@ template <typename Work> auto OdbcConnection::run(const QString& sql, Effect eff
     // runs once more on a new one, but only when running it twice is harmless: it only reads, or it
     // never reached the server. A write that was sent may have been done before the connection went,
     // so it is never sent again; the user is told instead, and what the user does next reads afresh.
-    // A connection lost to a time limit is not tried again at once either (stalledAfterMs).
+    // A connection lost to a time limit is not tried again at once either (stalledAfterMs), nor for a
+    // while (StallBackoff); the server's answer to a statement, whatever it says, ends the rests.
     const bool mayRunTwice = effect == Effect::Repeatable;
     for (int attempt = 1;; ++attempt) {
         ensureAlive(!mayRunTwice);
@@ -516,22 +517,28 @@ template <typename Work> auto OdbcConnection::run(const QString& sql, Effect eff
                       "SQLAllocHandle");
                 const std::unique_ptr<void, FreeStatement> owned(handle);
                 Statement statement(handle, sent, &sql);
-                return work(statement);
+                auto result = work(statement);
+                m_backoff.answered();
+                return result;
             }
             Statement statement(prepared(sql), sent);
-            return work(statement);
+            auto result = work(statement);
+            m_backoff.answered();
+            return result;
         } catch (const DatabaseError& error) {
             // A statement that failed is prepared afresh next time, in case the failure was its own.
             forget(sql);
             // The driver words some losses as general errors ("Write error", HY000): the
             // connection's own state tells them apart from a statement the server refused.
-            if (!error.isConnectionLost() && !connectionDead())
+            if (!error.isConnectionLost() && !connectionDead()) {
+                m_backoff.answered();
                 throw;
+            }
             disconnect();
             const bool writeMayBeDone = sent && !mayRunTwice;
             const bool stalled = waited.elapsed() >= stalledAfterMs;
             if (stalled)
-                m_stalled.start();
+                m_backoff.stalled(m_clock.elapsed());
             if (attempt == 2 || writeMayBeDone || stalled)
                 throw DatabaseError(
                     (writeMayBeDone ? QStringLiteral("A conexão com o servidor do CorvelLane foi perdida e a "

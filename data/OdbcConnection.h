@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultSet.h"
+#include "StallBackoff.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -78,5 +79,6 @@ private:
     bool m_wanted = false;
     QString m_connectionString;
     QString m_database;
-    QElapsedTimer m_stalled; // since the server last let a time limit run out, while that matters
+    QElapsedTimer m_clock; // the rests' time: monotonic, unlike the clock on the wall
+    StallBackoff m_backoff;
 };

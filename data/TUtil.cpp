@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ExecutableFolder.h"
 #include "FileWrites.h"
+#include "LogText.h"
 #include "SystemLog.h"
 
 #include <QDateTime>
@@ -45,14 +46,13 @@ QString CarimboAgora()
     return carimbo;
 }
 
-} // namespace
-
-void TUtil::GravaLog(const QString& pasta, const QString& mensagem) noexcept
+// One entry, its texts already escaped: the line of Log.txt and the system log's copy.
+void Grava(const QString& pasta, const QString& linha, const QString& copiaNoSistema) noexcept
 {
     try {
         // First, so that an event still reaches the system log when Log.txt cannot be written.
-        SystemLog::write(mensagem);
-        const QString entry = CarimboAgora() + QStringLiteral(" - ") + mensagem + QStringLiteral("\r\n");
+        SystemLog::write(copiaNoSistema);
+        const QString entry = CarimboAgora() + QStringLiteral(" - ") + linha + QStringLiteral("\r\n");
         // Another copy of the agent may log to the same file meanwhile: each entry goes in whole.
         FileWrites::appendAtomically(pasta + QStringLiteral("Log.txt"),
                                      QByteArray(QStringEncoder(QStringEncoder::System).encode(entry)));
@@ -61,7 +61,33 @@ void TUtil::GravaLog(const QString& pasta, const QString& mensagem) noexcept
     }
 }
 
+} // namespace
+
+void TUtil::GravaLog(const QString& pasta, const QString& mensagem) noexcept
+{
+    try {
+        const QString linha = LogText::escaped(mensagem);
+        Grava(pasta, linha, linha);
+    } catch (...) {
+        // Out of memory for the escaped copy: the entry is lost, as in Grava.
+    }
+}
+
 void TUtil::GravaLog(const QString& mensagem) noexcept
 {
     GravaLog(ExecutableFolder::path(), mensagem);
+}
+
+void TUtil::GravaLogComResumo(const QString& pasta, const QString& mensagem, const QString& resumo) noexcept
+{
+    try {
+        Grava(pasta, LogText::escaped(mensagem), LogText::escaped(resumo));
+    } catch (...) {
+        // Out of memory for the escaped copies: the entry is lost, as in Grava.
+    }
+}
+
+void TUtil::GravaLogComResumo(const QString& mensagem, const QString& resumo) noexcept
+{
+    GravaLogComResumo(ExecutableFolder::path(), mensagem, resumo);
 }

@@ -186,11 +186,13 @@ void ServidorChat::NovaConexao(TcpConnection* conexao)
 void ServidorChat::ServidorChatClientRead(const QByteArray& bytes)
 {
     const QString texto = Windows1252::decode(bytes);
-    TUtil::GravaLog(
-        QStringLiteral("Mensagem recebida: ") +
-        (texto.size() <= LimiteDoRegistro
-             ? texto
-             : texto.left(LimiteDoRegistro) + QStringLiteral(" [... %1 bytes recebidos]").arg(bytes.size())));
+    const auto registro = [&](qsizetype limite) {
+        return QStringLiteral("Mensagem recebida: ") +
+               (texto.size() <= limite
+                    ? texto
+                    : texto.left(limite) + QStringLiteral(" [... %1 bytes recebidos]").arg(bytes.size()));
+    };
+    TUtil::GravaLogComResumo(registro(LimiteDoRegistro), registro(LimiteNoLogDoSistema));
     try {
         if (!FormatoMensagem::Aceita(texto))
             return;

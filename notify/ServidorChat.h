@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormatoMensagem.h"
 #include "RemetentesPermitidos.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ public:
     static constexpr int LimiteRigidoDeConexoes = 800; // past it, accepting waits
     static constexpr qint64 EsperaPorDados = 2000;     // ms a connection may stay silent past the limit
     static constexpr int LimiteDoRegistro = 1024;
+    // The system log's copy of a read keeps less (SystemLog): the longest message the agent accepts
+    // goes whole, and a longer read, never a notification, is only cut shorter there.
+    static constexpr int LimiteNoLogDoSistema = FormatoMensagem::ComprimentoMaximo;
     // A refused sender, and a want of descriptors, are logged at most this often (ms); only so many
     // refused senders are remembered.
     static constexpr qint64 IntervaloDeRecusas = 60000;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -30,7 +31,7 @@ QByteArray prefix(qint64 second)
            QByteArray::number(::getpid()) + "]: ";
 }
 
-// Only entries that are sent pay for the password database's lookup: at most entriesPerSecond of them.
+// Only entries that are sent pay for the password database's lookup: the budget's, not every entry.
 QByteArray account()
 {
     const QString name = AccountName::current();
@@ -79,6 +80,29 @@ private:
     qint64 m_missingIn = -1;
 };
 
+// The budget of entries, in thousandths of an entry so that it fills up a little with each millisecond.
+class Budget {
+public:
+    // Whether an entry may go now; if so, it is paid for.
+    bool take(qint64 now)
+    {
+        // A clock set back (or a test's) fills nothing, and counts from the new time.
+        if (m_last >= 0 && now > m_last)
+            m_credit = std::min(full, m_credit + (now - m_last) * SystemLog::sustainedPerSecond);
+        m_last = now;
+        if (m_credit < entry)
+            return false;
+        m_credit -= entry;
+        return true;
+    }
+
+private:
+    static constexpr qint64 entry = 1000;
+    static constexpr qint64 full = SystemLog::burst * entry;
+    qint64 m_credit = full;
+    qint64 m_last = -1;
+};
+
 } // namespace
 
 // The entries of a burst share their second, so its prefix is worked out once (the log is written from
@@ -87,31 +111,33 @@ void SystemLog::write(const QString& message) noexcept
 {
     try {
         static Logger logger;
+        static Budget budget;
         static qint64 currentSecond = -1;
         static QByteArray prefixOfSecond;
-        static int sentInSecond = 0;
         static qint64 withheld = 0;
-        const qint64 second = Clock::msecsSinceEpoch() / 1000;
-        const auto send = [&](const QByteArray& text) {
-            logger.send(prefixOfSecond + account() + ": " + text, second);
-        };
+        static qint64 countSentAt = -1;
+        const qint64 now = Clock::msecsSinceEpoch();
+        const qint64 second = now / 1000;
         if (second != currentSecond) {
             currentSecond = second;
             prefixOfSecond = prefix(second);
-            sentInSecond = 0;
-            if (withheld > 0) {
-                send(QByteArray::number(withheld) +
-                     " entradas não foram enviadas ao log do sistema (mais de " +
-                     QByteArray::number(entriesPerSecond) + " em um segundo); estão em Log.txt");
-                withheld = 0;
-                ++sentInSecond;
-            }
         }
-        if (sentInSecond >= entriesPerSecond) {
+        const auto send = [&](const QByteArray& text) {
+            logger.send(prefixOfSecond + account() + ": " + text, second);
+        };
+        // The count goes ahead of the entry that follows, once a second at most, and is paid for as an
+        // entry: a flood that lasts gets a count a second and a few of its own entries.
+        if (withheld > 0 && second != countSentAt && budget.take(now)) {
+            send(QByteArray::number(withheld) + " entradas não foram enviadas ao log do sistema (mais de " +
+                 QByteArray::number(burst) + " de uma vez ou mais de " +
+                 QByteArray::number(sustainedPerSecond) + " por segundo); estão em Log.txt");
+            withheld = 0;
+            countSentAt = second;
+        }
+        if (!budget.take(now)) {
             ++withheld;
             return;
         }
-        ++sentInSecond;
         send(message.toUtf8());
     } catch (...) {
         // As with Log.txt: losing one entry must never disturb what the agent was doing.

@@ -23,6 +23,7 @@
 #include "TfrmMain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -141,6 +142,35 @@ private Q_SLOTS:
             QCOMPARE(p->isVisible(), p->objectName() == panel);
         QCOMPARE(window->Button2D1->isVisible(), closeButton);
         QVERIFY(session->dispatcher().Fila().isEmpty());
+    }
+
+    // A screen reader reads each prompt's "Enviar" by its caption and describes it by what it does; the
+    // observation prompt's keeps the hint it has always shown ("Visualizar Relatório"), which would be
+    // read out as its description otherwise.
+    void eachPromptsSendButtonReadsAsWhatItDoes_data()
+    {
+        QTest::addColumn<QChar>("kind");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("cost centre") << QChar('1') << QString() << QString();
+        QTest::newRow("cost centre and observation") << QChar('2') << QString() << QString();
+        QTest::newRow("observation") << QChar('4') << QString::fromUtf8("Envia a observação")
+                                     << QString::fromUtf8("Visualizar Relatório");
+    }
+
+    void eachPromptsSendButtonReadsAsWhatItDoes()
+    {
+        QFETCH(QChar, kind);
+        QFETCH(QString, description);
+        QFETCH(QString, hint);
+        receive(QString(kind) + ";815;3;Contrato.doc");
+        QWidget* send = prompt(kind).send;
+        QVERIFY(send->isVisible());
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(send);
+        QVERIFY(seen);
+        QCOMPARE(seen->text(QAccessible::Name), QStringLiteral("Enviar"));
+        QCOMPARE(seen->text(QAccessible::Description), description);
+        QCOMPARE(send->toolTip(), hint);
     }
 
     void promptShowsTheJob()

@@ -28,8 +28,13 @@ private Q_SLOTS:
         QTest::newRow("time left out at midnight") << QTime(0, 0) << "x" << QByteArray("10/12/2026 - x\r\n");
         QTest::newRow("one second past midnight keeps it")
             << QTime(0, 0, 1) << "x" << QByteArray("10/12/2026 00:00:01 - x\r\n");
-        QTest::newRow("line breaks written unchanged")
-            << QTime(9, 0) << "a\r\nb\nc" << QByteArray("10/12/2026 09:00:00 - a\r\nb\nc\r\n");
+        QTest::newRow("line breaks escaped: one entry, one line")
+            << QTime(9, 0) << "a\r\nb\nc" << QByteArray("10/12/2026 09:00:00 - a\\x0D\\x0Ab\\x0Ac\r\n");
+        QTest::newRow("a terminal's escapes and a backslash escaped")
+            << QTime(9, 0) << "\x1b[31m\\\x07" << QByteArray("10/12/2026 09:00:00 - \\x1B[31m\\\\\\x07\r\n");
+        QTest::newRow("an invisible character made visible")
+            << QTime(9, 0) << QString::fromUtf16(u"192.0.2.10\u200b")
+            << QByteArray("10/12/2026 09:00:00 - 192.0.2.10\\u200B\r\n");
         QTest::newRow("empty message") << QTime(9, 0) << "" << QByteArray("10/12/2026 09:00:00 - \r\n");
         QTest::newRow("accents in the locale's encoding")
             << QTime(9, 0) << "Usuário zé não encontrado na base de dados"

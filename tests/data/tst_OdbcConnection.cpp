@@ -368,6 +368,46 @@ private Q_SLOTS:
         QCOMPARE(rowsAt("10.9.8.6"), 1);
     }
 
+    // Stalls in a row rest longer: after the second the server is left alone for 2 s, though it let the
+    // agent connect between the two; the server's answer to a statement ends the rests, and the next
+    // stall rests 1 s again. (The sequence itself is tst_StallBackoff's.)
+    void consecutiveStallsRestLonger()
+    {
+        OdbcConnection other;
+        other.setConnectionString(agentAccount + QStringLiteral(";READ_TIMEOUT=1"));
+        other.open();
+        const auto stall = [&other] {
+            try {
+                other.query("select sleep(3)", {});
+                QFAIL("the read outlasted its time limit");
+            } catch (const DatabaseError& error) {
+                QVERIFY2(error.isConnectionLost(), qPrintable(error.sqlState() + " " + error.message()));
+            }
+        };
+        const auto resting = [&other] {
+            QElapsedTimer waited;
+            waited.start();
+            try {
+                other.query("select 1", {});
+                return false;
+            } catch (const DatabaseError& error) {
+                return error.message().contains(QString::fromUtf8("não está acessível")) &&
+                       waited.elapsed() < 500;
+            }
+        };
+        stall();
+        QVERIFY(resting());
+        QTest::qWait(1200);
+        stall();
+        QTest::qWait(1200);
+        QVERIFY2(resting(), "the rest after a second stall in a row was not longer than the first");
+        QTest::qWait(1000);
+        QCOMPARE(other.query("select 1", {}).field(0).toInt(), 1);
+        stall();
+        QTest::qWait(1200);
+        QCOMPARE(other.query("select 1", {}).field(0).toInt(), 1);
+    }
+
     // A new connection starts in the data source's database, or in none: the one chosen with USE is
     // chosen again.
     void newConnectionChoosesTheDatabaseAgain()

@@ -319,16 +319,29 @@ private Q_SLOTS:
         QCOMPARE(allowed.state(), QAbstractSocket::ConnectedState); // closing stays the sender's business
     }
 
-    // A list the agent cannot understand is said once, and lets no one in.
+    // A list the agent cannot understand is said once, and lets no one in. The line names the entry as
+    // it is in the file, an invisible character pasted into it made visible.
+    void malformedListIsLoggedAndRefusesEveryone_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("prefix too long") << "allowed-senders = ::1, 127.0.0.1/33\n"
+                                         << "127.0.0.1/33";
+        QTest::newRow("a zero-width space pasted after an address")
+            << QString::fromUtf16(u"allowed-senders = ::1, 127.0.0.1\u200b\n") << "127.0.0.1\\u200B";
+    }
+
     void malformedListIsLoggedAndRefusesEveryone()
     {
-        listenWithSettings("allowed-senders = ::1, 127.0.0.1/33\n");
+        QFETCH(QString, settings);
+        QFETCH(QString, entry);
+        listenWithSettings(settings.toUtf8());
         const QString path = settingsPath();
         QCOMPARE(folder->logMessages(),
                  QStringList{QString::fromUtf8("Lista de remetentes permitidos inválida em %1, linha 1: "
-                                               "\"127.0.0.1/33\" não é um endereço nem uma rede: nenhuma "
+                                               "\"%2\" não é um endereço nem uma rede: nenhuma "
                                                "notificação será aceita até que seja corrigida")
-                                 .arg(path)});
+                                 .arg(path, entry)});
         QVERIFY(refused(QHostAddress::LocalHostIPv6));
         QVERIFY(refused(QHostAddress::LocalHost));
         QCOMPARE(folder->logMessages().size(), 3);

@@ -66,7 +66,7 @@ kill -0 "$agent_pid" || fail "idle: the agent ended"
 pass "server paused while idle: the dispatch gave up in time, the three messages were read in order and kept"
 
 resume_server
-sleep 1 # after a wait that ran out, the agent gives the server 1 s before it waits on it again
+sleep 1 # after a first wait that ran out, the agent gives the server 1 s before it waits on it again
 send '1;818;3;Depois.doc'
 for job in 815 816 817 818; do answer_next "$job"; done
 wait_hidden 'CorvelLane 1.27' || fail "idle: the window stayed after the last answer"

@@ -4,10 +4,47 @@
 #include "TrayImages.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+
+// Stands in for the window of Qt's own icon in an XEmbed tray, which the offscreen platform never
+// makes: the tray icon and TrayHost know that window by its class's name, and its tooltip is the
+// agent's to show.
+class QSystemTrayIconSys : public QWidget {
+    Q_OBJECT
+};
+
+namespace {
+
+// The text a person reads on Qt's tooltip: its label's text as the label takes it, rich or plain.
+QString tooltipAsRead()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+        return w->objectName() == QLatin1String("qtooltip_label") && w->isVisible();
+    });
+    if (tip == windows.cend())
+        return QStringLiteral("(no tooltip)");
+    const auto* label = static_cast<const QLabel*>(*tip);
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    const QString read = document.toPlainText().replace(QChar::LineSeparator, u'\n');
+    return document.toHtml().contains(QLatin1String("<img")) ? read + QStringLiteral(" (and a picture)")
+                                                             : read;
+}
+
+} // namespace
 
 class tst_TTrayIcon : public QObject {
     Q_OBJECT
@@ -43,6 +80,34 @@ private Q_SLOTS:
         icon.setHint(QStringLiteral("CorvelLane\rUsuário: ana"));
         QVERIFY(!icon.ShowHint());
         QVERIFY(icon.shownToolTip().contains(QStringLiteral("ana")));
+    }
+
+    // Where the icon is Qt's own (XEmbed), its tooltip is a label of Qt's, which would read a hint that
+    // looks like markup as rich text: a login, or any hint, shows as typed, line breaks kept.
+    void xembedTooltipShowsTheHintAsTyped_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("markup in the login") << TextoDaDica("<b>x</b><img src=/tmp/bait.png>", false, 3);
+        QTest::newRow("markup on the first line")
+            << QStringLiteral("<b>x</b><img src=/tmp/bait.png>\rUsuário: a");
+        QTest::newRow("an entity") << QStringLiteral("<i>a&amp;b</i>");
+        QTest::newRow("plain") << TextoDaDica("jsilva", false, 37);
+    }
+
+    void xembedTooltipShowsTheHintAsTyped()
+    {
+        QFETCH(QString, hint);
+        QSystemTrayIconSys docked;
+        docked.show();
+        TTrayIcon icon;
+        QVERIFY(TrayHost::isXEmbed());
+        icon.setHint(hint);
+        icon.setShowHint(true);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), docked.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&docked, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(tooltipAsRead(), QString(hint).replace(u'\r', u'\n'));
+        QToolTip::hideText();
     }
 
     void tooltipText_data()
