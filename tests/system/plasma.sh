@@ -43,9 +43,20 @@ if [ "$mode" = x11 ]; then
   # Services the bus starts on demand (kglobalaccel5, kactivitymanagerd) need the display, or they
   # abort and plasmashell loads no panel.
   dbus-update-activation-environment "${session_variables[@]}"
-  kwin_x11 >"$work/kwin.log" 2>&1 &
-  started kwin $!
-  wait_for 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "kwin_x11 did not start"
+  # kwin_x11 once aborted on a CI machine while it set up, its log lost with it. A kwin that dies is
+  # started once more without compositing (llvmpipe is the part of its start a machine can upset), said
+  # aloud; nothing checked here needs effects. Both logs are kept with the artefacts.
+  for try in 1 2; do
+    compose=()
+    [ "$try" = 1 ] || compose=(env KWIN_COMPOSE=N)
+    "${compose[@]}" kwin_x11 >"$work/kwin-$try.log" 2>&1 &
+    started "kwin-$try" $!
+    kwin=$!
+    wait_for 30 eval 'kill -0 $kwin && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' && break
+    [ "$try" = 1 ] && ! kill -0 "$kwin" 2>/dev/null ||
+      fail "kwin_x11 did not start: $(tail -n 30 "$work"/kwin-*.log)"
+    echo "kwin_x11 died while it started; starting it once more without compositing: $(tail -n 30 "$work/kwin-1.log")"
+  done
   shell_platform=()
 else
   # Debian's kwin_wayland carries a file capability that an exec outside the capability bounding set
