@@ -307,6 +307,8 @@ private:
 };
 
 OdbcConnection::OdbcConnection()
+    : m_statements([this](const QString& sql) { return prepare(sql); },
+                   [](PreparedStatements::Handle handle) { SQLFreeHandle(SQL_HANDLE_STMT, handle); })
 {
     m_clock.start();
     m_quiet.setSingleShot(true);
@@ -359,8 +361,10 @@ void OdbcConnection::connect()
                               QStringLiteral("Não foi possível conectar a ") +
                                   ConnectionString::withoutPassword(odbcText));
         if (!m_database.isEmpty()) {
+            const QString use = QStringLiteral("USE ") + m_database;
+            const std::unique_ptr<void, FreeStatement> handle(newStatement());
             bool sent = false;
-            Statement(prepared(QStringLiteral("USE ") + m_database), sent).run({});
+            Statement(handle.get(), sent, &use).run({});
         }
     } catch (const DatabaseError&) {
         disconnect();
@@ -370,14 +374,7 @@ void OdbcConnection::connect()
 
 void OdbcConnection::disconnect() noexcept
 {
-    // What was kept is worth keeping on the next connection too, prepared there once it is quiet.
-    for (const auto& [sql, handle] : std::as_const(m_prepared)) {
-        SQLFreeHandle(SQL_HANDLE_STMT, handle);
-        if (!m_toPrepare.contains(sql))
-            m_toPrepare.append(sql);
-    }
-    m_prepared.clear();
-    m_directRuns.clear();
+    m_statements.connectionLost();
     if (m_connection) {
         SQLDisconnect(m_connection);
         SQLFreeHandle(SQL_HANDLE_DBC, m_connection);
@@ -430,29 +427,19 @@ void OdbcConnection::ensureAlive(bool mustBeSeenAlive)
     }
 }
 
-QList<std::pair<QString, void*>>::iterator OdbcConnection::kept(const QString& sql)
+void* OdbcConnection::newStatement()
 {
-    return std::find_if(m_prepared.begin(), m_prepared.end(),
-                        [&sql](const auto& statement) { return statement.first == sql; });
-}
-
-void* OdbcConnection::prepared(const QString& sql)
-{
-    if (const auto kept = this->kept(sql); kept != m_prepared.end()) {
-        std::rotate(kept, std::next(kept), m_prepared.end());
-        return m_prepared.last().second;
-    }
     SQLHSTMT handle = nullptr;
     check(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &handle), SQL_HANDLE_DBC, m_connection,
           "SQLAllocHandle");
-    std::unique_ptr<void, FreeStatement> owned(handle);
-    check(SQLPrepareW(handle, wide(sql), SQL_NTS), SQL_HANDLE_STMT, handle, "SQLPrepare");
-    if (m_prepared.size() >= MaxPreparedStatements)
-        forget(m_prepared.first().first);
-    m_prepared.append({sql, owned.release()});
-    // Kept now, it no longer waits for a quiet moment, and the statements after it need not put one off.
-    m_toPrepare.removeOne(sql);
     return handle;
+}
+
+void* OdbcConnection::prepare(const QString& sql)
+{
+    std::unique_ptr<void, FreeStatement> handle(newStatement());
+    check(SQLPrepareW(handle.get(), wide(sql), SQL_NTS), SQL_HANDLE_STMT, handle.get(), "SQLPrepare");
+    return handle.release();
 }
 
 void OdbcConnection::prepareWhileQuiet() noexcept
@@ -460,32 +447,16 @@ void OdbcConnection::prepareWhileQuiet() noexcept
     // Nobody waits on this, so it never connects, and leaves a server that just stalled alone.
     if (!m_connection || m_backoff.resting(m_clock.elapsed()))
         return;
-    const QStringList texts = m_toPrepare.mid(qMax<qsizetype>(0, m_toPrepare.size() - MaxPreparedStatements));
-    m_toPrepare.clear();
     QElapsedTimer waited;
     waited.start();
-    for (const QString& sql : texts) {
-        if (kept(sql) != m_prepared.end())
-            continue;
-        try {
-            prepared(sql);
-        } catch (const DatabaseError&) {
-            // Each of these ran before, so the connection is what failed: the next statement connects
-            // again and tells the user if it must.
-            disconnect();
-            m_toPrepare.clear();
-            if (waited.elapsed() >= stalledAfterMs)
-                m_backoff.stalled(m_clock.elapsed());
-            return;
-        }
-    }
-}
-
-void OdbcConnection::forget(const QString& sql) noexcept
-{
-    if (const auto kept = this->kept(sql); kept != m_prepared.end()) {
-        SQLFreeHandle(SQL_HANDLE_STMT, kept->second);
-        m_prepared.erase(kept);
+    try {
+        m_statements.prepareWaiting();
+    } catch (const DatabaseError&) {
+        // Each of these ran before, so the connection is what failed: the next statement connects
+        // again and tells the user if it must.
+        disconnect();
+        if (waited.elapsed() >= stalledAfterMs)
+            m_backoff.stalled(m_clock.elapsed());
     }
 }
 
@@ -505,29 +476,17 @@ template <typename Work> auto OdbcConnection::run(const QString& sql, Effect eff
         QElapsedTimer waited;
         waited.start();
         try {
-            const bool direct = kept(sql) == m_prepared.end();
-            const int runs = direct ? ++m_directRuns[sql] : 0;
-            if (runs == 2 && !m_toPrepare.contains(sql))
-                m_toPrepare.append(sql);
-            if (!m_toPrepare.isEmpty())
+            const PreparedStatements::Handle kept = m_statements.forRun(sql);
+            if (m_statements.waiting())
                 m_quiet.start();
-            if (direct && runs < PrepareAtRun) {
-                SQLHSTMT handle = nullptr;
-                check(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &handle), SQL_HANDLE_DBC, m_connection,
-                      "SQLAllocHandle");
-                const std::unique_ptr<void, FreeStatement> owned(handle);
-                Statement statement(handle, sent, &sql);
-                auto result = work(statement);
-                m_backoff.answered();
-                return result;
-            }
-            Statement statement(prepared(sql), sent);
+            // A statement that is not kept runs on a handle of its own, freed after the run.
+            std::unique_ptr<void, FreeStatement> direct(kept ? nullptr : newStatement());
+            Statement statement(kept ? kept : direct.get(), sent, kept ? nullptr : &sql);
             auto result = work(statement);
             m_backoff.answered();
             return result;
         } catch (const DatabaseError& error) {
-            // A statement that failed is prepared afresh next time, in case the failure was its own.
-            forget(sql);
+            m_statements.forget(sql);
             // The driver words some losses as general errors ("Write error", HY000): the
             // connection's own state tells them apart from a statement the server refused.
             if (!error.isConnectionLost() && !connectionDead()) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PreparedStatements.h"
 #include "ResultSet.h"
 #include "StallBackoff.h"
 
 #include <QElapsedTimer>
-#include <QHash>
+#include <QList>
+#include <QString>
 #include <QTimer>
-#include <utility>
+#include <QVariant>
 
 // The agent's one connection to the accounting database, over the ODBC C API of the driver manager.
 // Statements take '?' placeholders and QVariant values, typed by the value: invalid (NULL), integer,
@@ -49,30 +51,16 @@ private:
     // Connects again after the server dropped the connection; throws when it is still away. With
     // mustBeSeenAlive, a connection the server dropped unnoticed is found before anything is sent.
     void ensureAlive(bool mustBeSeenAlive);
-    // The statements stay prepared for their next run, the few most recently used: the agent runs
-    // the same statements all day, and a statement executed directly costs the server a prepare every
-    // time; a direct ConsultaValor took 1.8 times a prepared one's (92 against 50 µs, scripts/bench).
-    // A prepared statement holds some 35 kB in the driver, and eight kept put the resident set at
-    // 1.29 times the reference's: four are kept, what a notification runs again and again (the
-    // cost-centre list, the panel's two figures, the prompt's update).
-    static constexpr qsizetype MaxPreparedStatements = 4;
-    // The statement prepared for that text, now the most recently used. Throws DatabaseError.
-    void* prepared(const QString& sql);
-    void forget(const QString& sql) noexcept;
-    QList<std::pair<QString, void*>>::iterator kept(const QString& sql);
+    // A statement handle on the open connection; throws DatabaseError.
+    void* newStatement();
+    // A handle prepared for that text; throws DatabaseError.
+    void* prepare(const QString& sql);
     template <typename Work> auto run(const QString& sql, Effect effect, Work work);
-
-    // How a statement travels. Its first runs go directly: the driver sends prepare and execution
-    // together, one round trip, which is what a branch office's link pays for. One that comes again is
-    // worth keeping prepared, but its prepare is a round trip of its own: it is paid once the
-    // connection has been quiet for a while, when no user waits on it, or at once for a statement run
-    // many times without a pause.
-    static constexpr int PrepareAtRun = 10;
+    // A moment when no user waits on the connection, for the statements that came again.
     static constexpr int PrepareWhenQuietMs = 5000;
     void prepareWhileQuiet() noexcept;
-    QList<std::pair<QString, void*>> m_prepared; // the most recently used last
-    QHash<QString, int> m_directRuns;            // on this connection
-    QStringList m_toPrepare;                     // the most recently wanted last
+
+    PreparedStatements m_statements;
     QTimer m_quiet;
     void* m_environment = nullptr;
     void* m_connection = nullptr;
