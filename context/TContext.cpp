@@ -59,7 +59,7 @@ bool TContext::ValidaLogin(const QString& login, const QString& senhaCodificada)
 void TContext::AtualizaPolitica()
 {
     const auto tipo = m_conexao.AbreConsulta(Consultas::TipoPolitica, {m_codUsuario});
-    ResultSet& linhas = tipo->result();
+    const ResultSet& linhas = tipo->result();
     const QString dia = linhas.isEmpty() ? QString() : linhas.field(Consultas::ColunaDia).toString();
     const QString mes = linhas.isEmpty() ? QString() : linhas.field(Consultas::ColunaMes).toString();
     if (dia == QLatin1String("0") && mes == QLatin1String("0"))

@@ -67,10 +67,11 @@ QList<QVariant> Dataset::boundValues() const
 void Dataset::checkFields(const ResultSet& result) const
 {
     for (const Field& field : m_fields) {
-        if (result.columnIndex(field.name) < 0)
+        const qsizetype column = result.columnIndex(field.name);
+        if (column < 0)
             throw AppError(QStringLiteral("Campo '%1' não encontrado").arg(field.name));
-        for (qsizetype row = 0; row < result.recordCount(); ++row) {
-            if (!matches(result.value(row, field.name), field.kind))
+        for (const ResultSet::Record& row : result) {
+            if (!matches(row.field(column), field.kind))
                 throw AppError(QStringLiteral("Tipo incompatível no campo '%1'").arg(field.name));
         }
     }
@@ -91,7 +92,7 @@ qint64 Dataset::execute(OdbcConnection::Effect effect)
     return m_connection.execute(m_markers.positionalSql, boundValues(), effect);
 }
 
-ResultSet& Dataset::result()
+const ResultSet& Dataset::result() const
 {
     if (!m_result)
         throw AppError(QStringLiteral("A consulta não está aberta"));

@@ -10,7 +10,7 @@
 #include <optional>
 
 // A query bound to the shared connection: its text with named markers, one value per marker, and once
-// opened a static result with a cursor. Each subsystem's reads (the cost-centre list, the report) and
+// opened a static result. Each subsystem's reads (the cost-centre list, the report) and
 // each helper call make one for their statement.
 class Dataset {
 public:
@@ -40,7 +40,7 @@ public:
     qint64 execute(OdbcConnection::Effect effect);
 
     // The open result; throws when the dataset is closed.
-    ResultSet& result();
+    const ResultSet& result() const;
 
 private:
     QList<QVariant> boundValues() const;

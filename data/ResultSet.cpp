@@ -16,39 +16,39 @@ qsizetype ResultSet::columnIndex(const QString& name) const
     return -1;
 }
 
-void ResultSet::next()
+qsizetype ResultSet::existingColumn(const QString& name) const
 {
-    if (!eof())
-        ++m_cursor;
+    const qsizetype column = columnIndex(name);
+    if (column < 0)
+        throw AppError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    return column;
 }
 
-const ResultSet::Row& ResultSet::currentRow() const
+QVariant ResultSet::Record::field(qsizetype column) const
 {
-    if (eof())
+    if (column < 0 || column >= m_row->size())
+        throw AppError(QStringLiteral("Coluna %1 não existe no resultado da consulta").arg(column));
+    return m_row->at(column);
+}
+
+QVariant ResultSet::Record::field(const QString& name) const
+{
+    return field(m_result->existingColumn(name));
+}
+
+ResultSet::Record ResultSet::firstRecord() const
+{
+    if (m_rows.isEmpty())
         throw AppError(QStringLiteral("Não há registro corrente no resultado da consulta"));
-    return m_rows.at(m_cursor);
+    return *begin();
 }
 
 QVariant ResultSet::field(qsizetype column) const
 {
-    const Row& row = currentRow();
-    if (column < 0 || column >= row.size())
-        throw AppError(QStringLiteral("Coluna %1 não existe no resultado da consulta").arg(column));
-    return row.at(column);
+    return firstRecord().field(column);
 }
 
 QVariant ResultSet::field(const QString& name) const
 {
-    const qsizetype column = columnIndex(name);
-    if (column < 0)
-        throw AppError(QStringLiteral("Campo '%1' não encontrado").arg(name));
-    return field(column);
-}
-
-QVariant ResultSet::value(qsizetype row, const QString& name) const
-{
-    const qsizetype column = columnIndex(name);
-    if (column < 0)
-        throw AppError(QStringLiteral("Campo '%1' não encontrado").arg(name));
-    return m_rows.at(row).at(column);
+    return firstRecord().field(name);
 }

@@ -27,7 +27,7 @@ std::unique_ptr<Dataset> TConexao::AbreConsulta(const QString& sql, const QList<
 QVariant TConexao::ConsultaValor(const QString& sql, const QList<QVariant>& valores, const QVariant& padrao)
 {
     const auto query = AbreConsulta(sql, valores);
-    ResultSet& result = query->result();
+    const ResultSet& result = query->result();
     if (result.isEmpty() || result.columnCount() == 0)
         return padrao;
     const QVariant value = result.field(0);

@@ -15,7 +15,7 @@ public:
     // Keeps a reference to the connection (not owned) and opens it when it is closed.
     explicit TConexao(OdbcConnection& conexaoADO);
 
-    // An open query positioned on its first row; the caller owns it. An empty result is valid.
+    // An open query; the caller owns it. An empty result is valid.
     std::unique_ptr<Dataset> AbreConsulta(const QString& sql, const QList<QVariant>& valores);
 
     // The first column of the first row, or padrao when there is no row or that value is NULL.

@@ -12,11 +12,10 @@ QList<CentroDeCusto> CentroDeCusto::LeLista(OdbcConnection& conexao)
     consulta.setFields({{QStringLiteral("cod_centro_custo"), Kind::Integer},
                         {QStringLiteral("nome_centro_custo"), Kind::Text}});
     consulta.open();
-    ResultSet& lista = consulta.result();
     QList<CentroDeCusto> centros;
-    for (lista.first(); !lista.eof(); lista.next()) {
-        if (const int codigo = lista.field(QStringLiteral("cod_centro_custo")).toInt(); codigo != 0)
-            centros.append({codigo, lista.field(QStringLiteral("nome_centro_custo")).toString()});
+    for (const ResultSet::Record& centro : consulta.result()) {
+        if (const int codigo = centro.field(QStringLiteral("cod_centro_custo")).toInt(); codigo != 0)
+            centros.append({codigo, centro.field(QStringLiteral("nome_centro_custo")).toString()});
     }
     return centros;
 }

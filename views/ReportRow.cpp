@@ -49,7 +49,7 @@ QList<ReportRow> ReportRow::ofPeriod(OdbcConnection& conexao, int codUsuario, co
     return ReportRow::fromResult(consulta.result());
 }
 
-QList<ReportRow> ReportRow::fromResult(ResultSet result)
+QList<ReportRow> ReportRow::fromResult(const ResultSet& result)
 {
     // Each column's place is looked up once, not by name on every row.
     const auto column = [&result](const char* name) { return result.columnIndex(QLatin1String(name)); };
@@ -67,16 +67,17 @@ QList<ReportRow> ReportRow::fromResult(ResultSet result)
     // A field's printed text; the locale and its date format are taken once for all the rows.
     const QLocale locale = QLocale::system();
     const QString dateFormat = CampoData::Formato();
-    const auto field = [&](qsizetype at) {
-        const QVariant value = result.field(at);
+    const auto field = [&](const ResultSet::Record& row, qsizetype at) {
+        const QVariant value = row.field(at);
         if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
             return locale.toString(value.toDate(), dateFormat);
         return value.toString(); // empty for NULL
     };
     QList<ReportRow> rows;
     rows.reserve(result.recordCount());
-    for (result.first(); !result.eof(); result.next())
-        rows.append({field(job), field(date), field(group), field(printer), field(station), field(document),
-                     field(pages), field(status), field(observation), result.field(statusCode)});
+    for (const ResultSet::Record& row : result)
+        rows.append({field(row, job), field(row, date), field(row, group), field(row, printer),
+                     field(row, station), field(row, document), field(row, pages), field(row, status),
+                     field(row, observation), row.field(statusCode)});
     return rows;
 }

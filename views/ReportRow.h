@@ -29,5 +29,5 @@ struct ReportRow {
                                      const QDate& fim);
 
     // Every row of the report query's result, in its order; dates in the system's short date format.
-    static QList<ReportRow> fromResult(ResultSet result);
+    static QList<ReportRow> fromResult(const ResultSet& result);
 };

@@ -491,17 +491,19 @@ private Q_SLOTS:
         QCOMPARE(list.result().field("nome_centro_custo").toString(), QStringLiteral("Vendas"));
     }
 
-    void cursorWalksTheRowsInOrder()
+    void rowsAreWalkedInOrder()
     {
-        ResultSet rows =
+        const ResultSet rows =
             connection().query("select 0 as c union all select 2 union all select 0 union all select 1", {});
         QCOMPARE(rows.recordCount(), 4);
         QList<int> seen;
-        for (rows.first(); !rows.eof(); rows.next())
-            seen.append(rows.field("c").toInt());
+        for (const ResultSet::Record& row : rows)
+            seen.append(row.field("c").toInt());
         QCOMPARE(seen, (QList<int>{0, 2, 0, 1}));
-        QVERIFY_THROWS_EXCEPTION(AppError, rows.field(0)); // past the end
-        QCOMPARE(rows.value(1, "c").toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(AppError, (*rows.begin()).field(1)); // no such column
+        const ResultSet none = connection().query("select 1 as c from dual where false", {});
+        QVERIFY(none.begin() == none.end());
+        QVERIFY_THROWS_EXCEPTION(AppError, none.field("c")); // no first row
     }
 };
 

@@ -82,17 +82,17 @@ private Q_SLOTS:
                  1);
     }
 
-    void openedQueryIsOnItsFirstRow()
+    void openedQueryReadsItsFirstRow()
     {
         const auto query =
             Conexao().AbreConsulta("select ip, cod_usuario from instancia where ip = :P1 order by "
                                    "cod_usuario",
                                    {"10.0.0.1"});
-        ResultSet& rows = query->result();
+        const ResultSet& rows = query->result();
         QCOMPARE(rows.recordCount(), 2);
         QCOMPARE(rows.field("cod_usuario").toInt(), 7);
         const auto empty = Conexao().AbreConsulta("select ip from instancia where ip = :P1", {"nenhum"});
-        QVERIFY(empty->result().eof());
+        QVERIFY(empty->result().isEmpty());
     }
 
     void fewerValuesThanMarkersFailsBeforeTheServer()

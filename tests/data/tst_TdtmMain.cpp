@@ -24,7 +24,7 @@ private Q_SLOTS:
         QVERIFY(module.dbCorvelLane.isConnected());
         QVERIFY(boxes.shown().isEmpty());
         QVERIFY(folder.logBytes().isEmpty());
-        QCOMPARE(module.dbCorvelLane.query("select database() as banco", {}).value(0, "banco"),
+        QCOMPARE(module.dbCorvelLane.query("select database() as banco", {}).field("banco"),
                  QVariant("CORVELLANE"));
         QCOMPARE(module.dbCorvelLane.connectionString(),
                  QStringLiteral("Provider=MSDASQL.1;Password=mabel7;Persist Security Info=True;User "

@@ -76,7 +76,7 @@ QVariant value(const QString& sql, const QList<QVariant>& values)
 {
     Dataset query = statement(sql, values);
     query.open();
-    ResultSet& rows = query.result();
+    const ResultSet& rows = query.result();
     return rows.isEmpty() ? QVariant() : rows.field(0);
 }
 
