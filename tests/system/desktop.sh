@@ -106,8 +106,12 @@ has_agent_icon() {
 # in; what is typed into it is kept in $work/typed. Sets user_window.
 start_user_window() {
   GDK_BACKEND=x11 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/editor.py" "$work/typed" >"$work/editor.log" 2>&1 &
-  cleanup_steps+=("kill $! 2>/dev/null")
-  user_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Editor de texto$' | head -n 1) ||
+  local editor_pid=$!
+  cleanup_steps+=("kill $editor_pid 2>/dev/null")
+  # By its process too: mutter 48 draws X11 frames in a program of its own, whose frame window carries
+  # the same title.
+  user_window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$editor_pid" --name '^Editor de texto$' |
+    head -n 1) ||
     fail "the editor window never came: $(cat "$work/editor.log")"
   # Whether the desktop gives a new window the focus depends on what had it; the window manager is asked
   # as a task bar asks it (a click through XTEST would not reach a Wayland compositor's own focus rules).
@@ -133,7 +137,8 @@ expect_item_tooltip_and_menu() {
   local remaining expected labels
   remaining=$(db_value 'SELECT quota FROM modp WHERE cod_usuario = 1')
   expected="(<('', PICTURE, 'CorvelLane\nUsuário: $(id -un)\nCota disponível: $remaining', '')>,)"
-  item_tooltip() { item_get ToolTip | sed 's/@a(iiay) \[.*\]/PICTURE/'; }
+  # The tooltip's picture is empty with Qt 6.4 and the icon's with Qt 6.8; only its text is checked.
+  item_tooltip() { item_get ToolTip | sed -E 's/(@a\(iiay\) )?\[.*\]/PICTURE/'; }
   wait_for 10 eval '[ "$(item_tooltip)" = "$expected" ]' || fail "the item's tooltip is $(item_tooltip), not $expected"
   pass "the item's tooltip reads CorvelLane, the user and the pages left ($remaining)"
   labels=$(menu_layout | grep -o "'label': <'[^']*'>" | sed "s/'label': <'\(.*\)'>/\1/" | paste -sd '|')
