@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The agent under KDE Plasma (5.27 on Debian 12), whose system tray hosts StatusNotifier items through
+# The agent under KDE Plasma (5.27 on Debian 12, 6 on Debian 13), whose system tray hosts StatusNotifier items through
 # kded's watcher:
 # plasma.sh PROGRAM x11 runs kwin_x11 on a virtual X display, where a real click on the icon in the
 # bottom panel is the user's; plasma.sh PROGRAM wayland runs kwin_wayland with Xwayland, the agent on
@@ -93,8 +93,9 @@ pass "the agent's item is registered with $kded's watcher"
 
 expect_item_tooltip_and_menu
 if [ "$mode" = x11 ]; then
-  # The agent's picture is the one coloured spot in the bottom panel's right half, where the system tray
-  # sits; Breeze draws the tray's own icons and the clock in greys.
+  # The agent's picture (green coins, with this user's quota) is the one green spot below the work area's
+  # right half, where the system tray sits: Breeze draws the tray's own icons and the clock in greys, and
+  # Plasma 6's floating panel leaves a strip of wallpaper in view, which has no green.
   tray_icon_centre() {
     local ax ay aw ah width height top
     read -r ax ay aw ah <<<"$(work_area)"
@@ -103,9 +104,7 @@ if [ "$mode" = x11 ]; then
     import -window root -crop "$((width / 2))x$((height - top))+$((width / 2))+$top" -depth 8 txt:- 2>/dev/null |
       awk -F'[:,() ]+' -v left=$((width / 2)) -v top="$top" '
         /^[0-9]/ {
-          max = $3; min = $3
-          if ($4 > max) max = $4; if ($5 > max) max = $5; if ($4 < min) min = $4; if ($5 < min) min = $5
-          if (max - min > 80) { n++; sx += $1; sy += $2 }
+          if ($4 >= $3 && $4 - $5 > 50) { n++; sx += $1; sy += $2 }
         }
         END { if (n >= 10) print left + int(sx / n), top + int(sy / n) }'
   }
