@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The agent under KDE Plasma (5.27 on Debian 12, 6 on Debian 13), whose system tray hosts StatusNotifier items through
-# kded's watcher:
+# The agent under KDE Plasma (5.27 on Debian 12, 6 on Debian 13), whose system tray hosts
+# StatusNotifier items through kded's watcher:
 # plasma.sh PROGRAM x11 runs kwin_x11 on a virtual X display, where a real click on the icon in the
 # bottom panel is the user's; plasma.sh PROGRAM wayland runs kwin_wayland with Xwayland, the agent on
 # X11 there as in any Wayland session, and the host's Activate call stands for the click, since no
