@@ -225,8 +225,10 @@ click_at() {
 
 # window_text ID: the text a person reads on a window, read off its pixels (enlarged for the OCR, which
 # drops accents: "Usuário" reads "Usuario").
+# Each capture has a time limit: a window that goes away while import reads it (a tooltip that hides)
+# must not hold the test.
 window_text() {
-  import -window "$1" -resize 400% -colorspace Gray "$work/read.png" 2>/dev/null &&
+  timeout 10 import -window "$1" -resize 400% -colorspace Gray "$work/read.png" 2>/dev/null &&
     OMP_THREAD_LIMIT=1 tesseract "$work/read.png" - 2>/dev/null
 }
 

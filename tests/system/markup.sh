@@ -52,7 +52,7 @@ markup="<b>x</b><img src=$picture>"
 escaped="&lt;b&gt;x&lt;/b&gt;&lt;img src=$picture&gt;"
 root_sql "UPDATE CORVELLANE.usuario SET login = '$markup' WHERE cod_usuario = 1;"
 draws_picture() {
-  import -window "$1" "$work/shown.png" 2>/dev/null &&
+  timeout 10 import -window "$1" "$work/shown.png" 2>/dev/null &&
     /usr/bin/convert "$work/shown.png" -format %c histogram:info:- | grep -qi '#FF0000'
 }
 # log_in_with_markup: the agent, just started, asks who is there; the login typed with its empty password.
