@@ -44,6 +44,14 @@ void Configura(QWidget& janela, const QString& titulo, int opacidade)
     cores.setColor(QPalette::WindowText, Fonts::navy);
     janela.setPalette(cores);
     janela.setAutoFillBackground(true);
+    // The taskbar can change what it reserves while a docked window is up (a Plasma 6 panel still
+    // settling when the agent starts, a user who resizes or moves a panel): the window follows the
+    // work area rather than covering the taskbar or floating above it.
+    QObject::connect(QGuiApplication::primaryScreen(), &QScreen::availableGeometryChanged, &janela,
+                     [&janela] {
+                         if (janela.isVisible())
+                             Ajusta(janela);
+                     });
 }
 
 void EncostaADireita(QWidget& janela)

@@ -13,7 +13,7 @@ namespace JanelaAcoplada {
 Qt::WindowFlags Bandeiras();
 
 // The title, the opacity (0 to 255), the font and the frame's colours; shown, it leaves the keyboard
-// focus where it was.
+// focus where it was, and it stays docked when the work area changes.
 void Configura(QWidget& janela, const QString& titulo, int opacidade);
 
 // Its right edge at the work area's right, where it slides in.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The person at the desk, under XFCE's window manager: a prompt that comes while the user types in
 # another program leaves the keys there, and one that leaves the screen while its answer is confirmed
-# is found again in the tray and written once. A trigger counts every update of a job's row.
+# is found again in the tray and written once; the panel stays docked when the taskbar grows. A
+# trigger counts every update of a job's row.
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 [ -n "${CORVELLANE_OWN_BUS:-}" ] || CORVELLANE_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 source "$(dirname "$0")/lib.sh"
@@ -81,5 +82,24 @@ sleep 1 # the prompt served again, if it were, would be on screen by now
 [ -z "$(visible_window 'CorvelLane 1.27')" ] || fail "the prompt was asked again"
 [ "$(updates)" = 1 ] || fail "job 815 was updated $(updates) times"
 pass "a tray click shows the given-back prompt; answered, job 815 is written once and not asked again"
+
+# The taskbar grows while the panel is up, as when the user makes it taller: the panel moves up with
+# the work area instead of covering the taskbar. The tray host's reservation stands for it.
+click_at "$icon" 5 5
+main=$(wait_visible 'CorvelLane 1.27') || fail "the tray did not bring the panel up"
+read -r _ _ width height <<<"$(geometry "$main")"
+docked_at_corner "$main" "$width" "$height" || fail "the panel is at $(geometry "$main") in the work area $(work_area)"
+panel_size=("$width" "$height")
+for window in $(xdotool search --class '^trayer$'); do
+  xprop -id "$window" _NET_WM_STRUT_PARTIAL | grep -q = && taskbar=$window
+done
+read -r width height <<<"$(xdotool getdisplaygeometry)"
+xprop -id "${taskbar:?the tray host reserves nothing}" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL \
+  "0, 0, 32, 40, 0, 0, 0, 0, 0, $((width - 1)), 0, $((width - 1))"
+wait_for 10 eval '[ "$(work_area)" = "0 32 $width $((height - 72))" ]' ||
+  fail "xfwm4 did not take the taskbar's new reservation: the work area is $(work_area)"
+wait_for 10 docked_at_corner "$main" "${panel_size[@]}" ||
+  fail "after the taskbar grew the panel is at $(geometry "$main") in the work area $(work_area)"
+pass "the taskbar grows while the panel is up: the panel stays docked at the work area's corner"
 
 stop_agent TERM

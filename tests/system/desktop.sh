@@ -72,18 +72,6 @@ CONF
   export DBUS_SESSION_BUS_ADDRESS
 }
 
-# work_area: "X Y WIDTH HEIGHT" of the first desktop's work area, as the window manager publishes it.
-work_area() { xprop -root -notype _NET_WORKAREA | grep -o '[0-9]*' | head -n 4 | tr '\n' ' ' | sed 's/ $//'; }
-
-# docked_at_corner ID WIDTH HEIGHT: whether a window of that size sits at the lower right of the work
-# area, two pixels in from both edges, as the agent docks its panels.
-docked_at_corner() {
-  local x y w h ax ay aw ah
-  read -r x y w h <<<"$(geometry "$1")"
-  read -r ax ay aw ah <<<"$(work_area)"
-  [ "$w $h $x $y" = "$2 $3 $((ax + aw - $2 - 2)) $((ay + ah - $3 - 2))" ]
-}
-
 # net_wm_icons ID: the sizes of the pictures in the window's _NET_WM_ICON with the number of pixels
 # that are not transparent in each, "16x16:140" one a line; nothing when the window has no icon.
 net_wm_icons() {

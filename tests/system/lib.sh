@@ -216,6 +216,18 @@ geometry() {
   echo "$X $Y $WIDTH $HEIGHT"
 }
 
+# work_area: "X Y WIDTH HEIGHT" of the first desktop's work area, as the window manager publishes it.
+work_area() { xprop -root -notype _NET_WORKAREA | grep -o '[0-9]*' | head -n 4 | tr '\n' ' ' | sed 's/ $//'; }
+
+# docked_at_corner ID WIDTH HEIGHT: whether a window of that size sits at the lower right of the work
+# area, two pixels in from both edges, as the agent docks its panels.
+docked_at_corner() {
+  local x y w h ax ay aw ah
+  read -r x y w h <<<"$(geometry "$1")"
+  read -r ax ay aw ah <<<"$(work_area)"
+  [ "$w $h $x $y" = "$2 $3 $((ax + aw - $2 - 2)) $((ay + ah - $3 - 2))" ]
+}
+
 # click_at ID X Y: a left click at a point of a window, as a person's mouse would.
 click_at() {
   local x y w h
