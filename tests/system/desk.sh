@@ -87,9 +87,9 @@ pass "a tray click shows the given-back prompt; answered, job 815 is written onc
 # the work area instead of covering the taskbar. The tray host's reservation stands for it.
 click_at "$icon" 5 5
 main=$(wait_visible 'CorvelLane 1.27') || fail "the tray did not bring the panel up"
-read -r _ _ width height <<<"$(geometry "$main")"
-docked_at_corner "$main" "$width" "$height" || fail "the panel is at $(geometry "$main") in the work area $(work_area)"
-panel_size=("$width" "$height")
+read -r _ _ panel_width panel_height <<<"$(geometry "$main")"
+docked_at_corner "$main" "$panel_width" "$panel_height" ||
+  fail "the panel is at $(geometry "$main") in the work area $(work_area)"
 for window in $(xdotool search --class '^trayer$'); do
   xprop -id "$window" _NET_WM_STRUT_PARTIAL | grep -q = && taskbar=$window
 done
@@ -98,7 +98,7 @@ xprop -id "${taskbar:?the tray host reserves nothing}" -f _NET_WM_STRUT_PARTIAL 
   "0, 0, 32, 40, 0, 0, 0, 0, 0, $((width - 1)), 0, $((width - 1))"
 wait_for 10 eval '[ "$(work_area)" = "0 32 $width $((height - 72))" ]' ||
   fail "xfwm4 did not take the taskbar's new reservation: the work area is $(work_area)"
-wait_for 10 docked_at_corner "$main" "${panel_size[@]}" ||
+wait_for 10 docked_at_corner "$main" "$panel_width" "$panel_height" ||
   fail "after the taskbar grew the panel is at $(geometry "$main") in the work area $(work_area)"
 pass "the taskbar grows while the panel is up: the panel stays docked at the work area's corner"
 
